@@ -1,0 +1,34 @@
+#include "platform/Graphics.h"
+
+#include "platform/Picture.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QString>
+
+namespace platform {
+
+Graphics::Graphics(QPainter& painter, int x, int y, int width, int height)
+    : painter_(painter), x_(x), y_(y), width_(width), height_(height)
+{
+}
+
+void Graphics::FillRect(int left, int top, int width, int height)
+{
+    painter_.fillRect(x_ + left, y_ + top, width, height, QColor::fromRgb(foreColor_));
+}
+
+void Graphics::DrawPicture(const Picture& picture, int left, int top)
+{
+    painter_.drawImage(x_ + left, y_ + top, picture.image());
+}
+
+std::shared_ptr<Picture> Picture::FromResource(const std::string& name)
+{
+    QImage image(QStringLiteral(":/") + QString::fromStdString(name));
+    if (image.isNull())
+        return nullptr;
+    return std::make_shared<Picture>(std::move(image));
+}
+
+} // namespace platform

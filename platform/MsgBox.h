@@ -1,0 +1,12 @@
+#pragma once
+// The platform's message box, reachable from code that includes no Qt header.
+
+#include <string>
+
+namespace platform {
+
+// Shows `text` in a modal message box and returns when the user has dismissed it.
+// Under the test seam (platform/Testing.h) the text is recorded instead.
+void MsgBox(const std::string& text);
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The test seam: lets tests drive the program's real widgets without anyone at the screen.
+// Call install() once; from then on message boxes, file choosers and modal windows are answered
+// from queues, and anything asked without an answer queued fails the running test at once.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Window;
+class Listbox;
+}
+
+namespace platform::testing {
+
+void install();
+bool installed();
+
+// MsgBox records its text instead of showing it.
+const std::vector<std::string>& messages();
+void clearMessages();
+
+// The next GetOpenFolderItem / GetSaveFolderItem returns this path; "" means the user cancelled.
+void queueChooser(const std::string& path);
+
+// The next ShowModal runs this script on its window after the window's Open event. The script
+// sets controls and presses a button (PushButton::Push), which closes the window.
+void queueModal(std::function<void(platform::Window&)> script);
+
+// True when every queued answer has been used.
+bool queuesEmpty();
+// Drops answers a test left unused.
+void clearQueues();
+
+// What happens when something is asked with nothing queued, or a modal script leaves its window
+// open. The default prints `what` and aborts, so the test fails at once instead of hanging.
+// Tests of the seam itself may replace it; pass nullptr to restore the default.
+void setFailureHandler(std::function<void(const std::string& what)> handler);
+void fail(const std::string& what);
+
+// Edits a cell the way a user does: opens the cell editor, types `text`, commits by leaving the
+// cell. CellTextChange fires exactly as it does for a user.
+void typeIntoCell(platform::Listbox& listbox, std::int64_t row, std::int64_t column, const std::string& text);
+// Sends a key (Chr(9) Tab, Chr(13) Return, or a printable character) to the cell editor of
+// (row, column), opening the editor there first when it is not; with `shift` held as far as
+// Keyboard::AsyncShiftKey and Keyboard::ShiftKey can tell.
+void pressKeyInCell(platform::Listbox& listbox, std::int64_t row, std::int64_t column, const std::string& key,
+                    bool shift = false);
+
+// Internal: how the layer asks the seam. Each returns false when the seam is not installed.
+namespace detail {
+bool recordMessage(const std::string& text);
+bool nextChooserAnswer(std::string& path); // true when installed; path "" = cancelled
+bool nextModalScript(std::function<void(platform::Window&)>& script); // true when installed
+} // namespace detail
+
+} // namespace platform::testing
