@@ -26,7 +26,8 @@ void clearMessages();
 void queueChooser(const std::string& path);
 
 // The next ShowModal runs this script on its window after the window's Open event. The script
-// sets controls and presses a button (PushButton::Push), which closes the window.
+// sets controls and presses a button (PushButton::Push), which closes the window. An empty
+// script fails the test.
 void queueModal(std::function<void(platform::Window&)> script);
 
 // True when every queued answer has been used.
@@ -49,11 +50,18 @@ void typeIntoCell(platform::Listbox& listbox, std::int64_t row, std::int64_t col
 void pressKeyInCell(platform::Listbox& listbox, std::int64_t row, std::int64_t column, const std::string& key,
                     bool shift = false);
 
-// Internal: how the layer asks the seam. Each returns false when the seam is not installed.
+// Internal: how the layer asks the seam. Each returns false when the seam is not installed, and
+// then leaves its argument alone; the caller shows the real dialog.
 namespace detail {
+// Records `text` as a shown message.
 bool recordMessage(const std::string& text);
-bool nextChooserAnswer(std::string& path); // true when installed; path "" = cancelled
-bool nextModalScript(std::function<void(platform::Window&)>& script); // true when installed
+// Takes the next queued chooser answer into `path` ("" = cancelled). With nothing queued it calls
+// fail(), naming `asked` (the chooser call) and, should the failure handler return, gives ""
+// (cancelled).
+bool nextChooserAnswer(std::string& path, const std::string& asked = "a file chooser");
+// Takes the next queued modal script into `script`. With nothing queued it calls fail() and, should
+// the failure handler return, gives an empty script: the caller then closes the window unscripted.
+bool nextModalScript(std::function<void(platform::Window&)>& script);
 } // namespace detail
 
 } // namespace platform::testing

@@ -1,0 +1,101 @@
+#pragma once
+// Files as the program sees them: a chosen file, the choosers that pick one, and text streams
+// that read and write it line by line. Text is UTF-8 held in std::string. Nothing here throws:
+// a file that cannot be opened, read or written is reported to the caller with the reason.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QSaveFile;
+
+namespace platform {
+
+// A file named by its path. The file need not exist.
+class FolderItem {
+public:
+    explicit FolderItem(std::string path);
+
+    // The last component of the path ("points.txt" of "/home/me/points.txt").
+    std::string Name() const;
+    // The path as given (the choosers give absolute paths with "/" separators).
+    const std::string& Path() const { return path_; }
+    // The path with the system's own separators, for showing to the user.
+    std::string NativePath() const;
+
+private:
+    std::string path_;
+};
+
+// Asks the user for an existing file, offering the registered file type `typeName` as a filter
+// (see ChooserFilter in platform/FileType.h). Nothing when the user cancels.
+// Under the test seam the next queueChooser answer is taken instead ("" = cancelled).
+std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName);
+
+// Asks the user where to save, offering `suggestedName` and the registered file type `typeName`
+// as a filter; the chooser asks before replacing an existing file. Nothing when the user cancels.
+// Under the test seam the next queueChooser answer is taken instead ("" = cancelled).
+std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const std::string& suggestedName);
+
+// Reads a text file line by line. The whole file is read when it is opened, so reading lines
+// costs no system call. A leading UTF-8 byte-order mark is skipped; lines end at LF, CRLF or a
+// lone CR, and the line end is not part of the line; a final line end makes no extra empty line.
+// Bytes are returned as they are in the file (no check that they are valid UTF-8).
+class TextInputStream {
+public:
+    // nullptr when the file cannot be opened or read (missing, a directory, no permission...),
+    // with the system's reason in `error` (e.g. "No such file or directory"); the reason names
+    // no file, the caller does. `error` is left alone on success.
+    static std::unique_ptr<TextInputStream> Open(const FolderItem& file, std::string& error);
+
+    TextInputStream(const TextInputStream&) = delete;
+    TextInputStream& operator=(const TextInputStream&) = delete;
+
+    // The next line without its line end; "" at the end of the file.
+    std::string ReadLine();
+    // True when every line has been read (at once for an empty file), or after Close.
+    bool AtEOF() const;
+    // Lets the contents go; reading afterwards gives "".
+    void Close();
+
+private:
+    explicit TextInputStream(std::string contents);
+
+    std::string contents_;
+    std::size_t position_ = 0;
+};
+
+// Writes a text file line by line. The lines go to a temporary file beside the target, which
+// replaces the target only when Close has written everything: a failed write, or a stream
+// destroyed without Close, leaves any earlier file of that name as it was.
+class TextOutputStream {
+public:
+    // nullptr when the file cannot be created (no such folder, no permission...), with the
+    // system's reason in `error`; the reason names no file, the caller does.
+    static std::unique_ptr<TextOutputStream> Create(const FolderItem& file, std::string& error);
+
+    ~TextOutputStream();
+    TextOutputStream(const TextOutputStream&) = delete;
+    TextOutputStream& operator=(const TextOutputStream&) = delete;
+
+    // Appends `line` and "\n". Buffered; a write error shows at Close. Ignored after Close.
+    void WriteLine(std::string_view line);
+    // Writes what is buffered and puts the file in place. False, with the reason in `error`, when
+    // any write failed or the file could not be put in place; the earlier file then stays.
+    // A second Close gives the first one's result.
+    bool Close(std::string& error);
+
+private:
+    explicit TextOutputStream(std::unique_ptr<QSaveFile> file);
+    void flush();
+    void fail();
+
+    std::unique_ptr<QSaveFile> file_;
+    std::string buffer_;
+    bool closed_ = false;
+    bool failed_ = false;
+    std::string closeError_;
+};
+
+} // namespace platform

@@ -1,0 +1,314 @@
+// Text files read and written line by line, the chosen file's name, and file types.
+
+#include "platform/FileType.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using platform::FolderItem;
+using platform::TextInputStream;
+using platform::TextOutputStream;
+
+namespace {
+
+QByteArray bytes(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+FolderItem item(const QString& path)
+{
+    return FolderItem(path.toStdString());
+}
+
+// Every line of the file as TextInputStream reads it, until AtEOF.
+QByteArrayList linesOf(const QString& path)
+{
+    std::string error;
+    auto input = TextInputStream::Open(item(path), error);
+    if (!input)
+        return {"<" + QByteArray::fromStdString(error) + ">"};
+    QByteArrayList lines;
+    while (!input->AtEOF())
+        lines << bytes(input->ReadLine());
+    return lines;
+}
+
+// Lets the process write no more than `limit` bytes into any one file while it lives; writes
+// past it fail with "File too large" (also for root, whom file permissions would not stop).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void readLines_data();
+    void readLines();
+    void readingAtTheEnd();
+    void openFailure_data();
+    void openFailure();
+
+    void roundTrip();
+    void replacesExistingFile();
+    void destroyedWithoutCloseKeepsOldFile();
+    void createFailure();
+    void failedWriteKeepsOldFile();
+
+    void folderItemName();
+    void fileTypeRegistry();
+    void chooserFilter_data();
+    void chooserFilter();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path(const QString& name) const { return dir_->filePath(name); }
+};
+
+void FilesTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void FilesTest::readLines_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QByteArrayList>("lines");
+
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArrayList{"a", "b"};
+    QTest::newRow("no final line end") << QByteArray("a\nb") << QByteArrayList{"a", "b"};
+    QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QByteArrayList{"a", "b"};
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"};
+    QTest::newRow("mixed line ends") << QByteArray("a\r\n\rb\nc") << QByteArrayList{"a", "", "b", "c"};
+    QTest::newRow("CR CR LF is two line ends") << QByteArray("a\r\r\n") << QByteArrayList{"a", ""};
+    QTest::newRow("blank lines kept") << QByteArray("a\n\n\nb\n") << QByteArrayList{"a", "", "", "b"};
+    QTest::newRow("byte-order mark skipped") << QByteArray("\xEF\xBB\xBFLongitude\tLatitude\r\n1\t2\r\n")
+                                             << QByteArrayList{"Longitude\tLatitude", "1\t2"};
+    QTest::newRow("byte-order mark only at the start") << QByteArray("a\n\xEF\xBB\xBF" "b")
+                                                       << QByteArrayList{"a", "\xEF\xBB\xBF" "b"};
+    QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << QByteArrayList{};
+    QTest::newRow("empty file") << QByteArray("") << QByteArrayList{};
+    QTest::newRow("one line end") << QByteArray("\n") << QByteArrayList{""};
+    QTest::newRow("UTF-8 and NUL kept") << QByteArray("Z\xC3\xBCrich\t\0x\n", 11) << QByteArrayList{QByteArray("Z\xC3\xBCrich\t\0x", 10)};
+    QTest::newRow("Latin-1 bytes passed through") << QByteArray("Z\xFCrich\n") << QByteArrayList{"Z\xFCrich"};
+}
+
+void FilesTest::readLines()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QByteArrayList, lines);
+    QVERIFY(writeFile(path("in.txt"), contents));
+    QCOMPARE(linesOf(path("in.txt")), lines);
+}
+
+// Reading on at the end gives empty lines and stays at the end; so does reading after Close.
+void FilesTest::readingAtTheEnd()
+{
+    QVERIFY(writeFile(path("in.txt"), "only\n"));
+    std::string error;
+    auto input = TextInputStream::Open(item(path("in.txt")), error);
+    QVERIFY(input);
+    QCOMPARE(bytes(input->ReadLine()), QByteArray("only"));
+    QVERIFY(input->AtEOF());
+    QCOMPARE(bytes(input->ReadLine()), QByteArray());
+    QVERIFY(input->AtEOF());
+
+    QVERIFY(writeFile(path("two.txt"), "1\n2\n"));
+    input = TextInputStream::Open(item(path("two.txt")), error);
+    QVERIFY(input);
+    input->Close();
+    QVERIFY(input->AtEOF());
+    QCOMPARE(bytes(input->ReadLine()), QByteArray());
+}
+
+void FilesTest::openFailure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "missing.txt";
+    QTest::newRow("a directory") << ".";
+    QTest::newRow("below a file") << "file.txt/inner.txt";
+}
+
+void FilesTest::openFailure()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(path("file.txt"), "x\n"));
+    std::string error;
+    QVERIFY(!TextInputStream::Open(item(path(name)), error));
+    QVERIFY2(!error.empty(), "no reason given");
+    QVERIFY2(error.find(name.toStdString()) == std::string::npos, "the reason names the file");
+}
+
+void FilesTest::roundTrip()
+{
+    QByteArrayList lines;
+    QByteArray expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray line = i % 100 == 7 ? QByteArray() : "row " + QByteArray::number(i) + "\t-12.5\tZ\xC3\xBCrich";
+        lines << line;
+        expected += line + "\n";
+    }
+    std::string error;
+    auto output = TextOutputStream::Create(item(path("out.txt")), error);
+    QVERIFY(output);
+    for (const QByteArray& line : lines)
+        output->WriteLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    QVERIFY2(output->Close(error), error.c_str());
+
+    QCOMPARE(readFile(path("out.txt")), expected);
+    QCOMPARE(linesOf(path("out.txt")), lines);
+}
+
+void FilesTest::replacesExistingFile()
+{
+    QVERIFY(writeFile(path("out.txt"), "old contents that are longer\n"));
+    std::string error;
+    auto output = TextOutputStream::Create(item(path("out.txt")), error);
+    QVERIFY(output);
+    output->WriteLine("new");
+    QVERIFY(output->Close(error));
+    QVERIFY(output->Close(error)); // a second Close reports the first one's success
+    output->WriteLine("after Close");
+    output.reset();
+    QCOMPARE(readFile(path("out.txt")), QByteArray("new\n"));
+}
+
+void FilesTest::destroyedWithoutCloseKeepsOldFile()
+{
+    QVERIFY(writeFile(path("out.txt"), "old\n"));
+    std::string error;
+    auto output = TextOutputStream::Create(item(path("out.txt")), error);
+    QVERIFY(output);
+    output->WriteLine("new");
+    output.reset();
+    QCOMPARE(readFile(path("out.txt")), QByteArray("old\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"out.txt"}); // no temporary file left
+}
+
+void FilesTest::createFailure()
+{
+    QVERIFY(writeFile(path("file.txt"), "x\n"));
+    std::string error;
+    QVERIFY(!TextOutputStream::Create(item(path("file.txt/out.txt")), error));
+    QVERIFY2(!error.empty(), "no reason given");
+    QCOMPARE(readFile(path("file.txt")), QByteArray("x\n"));
+}
+
+void FilesTest::failedWriteKeepsOldFile()
+{
+    QVERIFY(writeFile(path("out.txt"), "old\n"));
+    std::string error;
+    bool closed = true;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        auto output = TextOutputStream::Create(item(path("out.txt")), error);
+        QVERIFY(output);
+        for (int i = 0; i < 100000; ++i)
+            output->WriteLine("a line of some length to pass the limit");
+        closed = output->Close(error);
+    }
+    QVERIFY(!closed);
+    QVERIFY2(!error.empty(), "no reason given");
+    QCOMPARE(readFile(path("out.txt")), QByteArray("old\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+void FilesTest::folderItemName()
+{
+    const FolderItem file("/home/me/data/GeoGrid conversion.txt");
+    QCOMPARE(QString::fromStdString(file.Name()), "GeoGrid conversion.txt");
+    QCOMPARE(QString::fromStdString(file.Path()), "/home/me/data/GeoGrid conversion.txt");
+    QCOMPARE(QString::fromStdString(file.NativePath()), QDir::toNativeSeparators("/home/me/data/GeoGrid conversion.txt"));
+}
+
+void FilesTest::fileTypeRegistry()
+{
+    QVERIFY(!platform::FileType::Find("application/x-registry-test"));
+    platform::FileType type;
+    type.Name = "application/x-registry-test";
+    type.Extensions = ".one";
+    type.MacType = "TEXT";
+    type.MacCreator = "????";
+    type.Imported = true;
+    type.UTI = "public.text";
+    type.Register();
+
+    type.Extensions = ".two"; // a change after Register stays with this copy only
+    auto found = platform::FileType::Find("application/x-registry-test");
+    QVERIFY(found);
+    QCOMPARE(QString::fromStdString(found->Extensions), ".one");
+    QCOMPARE(QString::fromStdString(found->MacCreator), "????");
+    QCOMPARE(QString::fromStdString(found->UTI), "public.text");
+    QVERIFY(found->Imported);
+    QVERIFY(found->MimeType.empty() && found->ConformsTo.empty());
+
+    type.Register(); // registering the same name again replaces
+    QCOMPARE(QString::fromStdString(platform::FileType::Find("application/x-registry-test")->Extensions), ".two");
+    QVERIFY(!platform::FileType::Find("APPLICATION/X-REGISTRY-TEST"));
+}
+
+void FilesTest::chooserFilter_data()
+{
+    QTest::addColumn<QString>("extensions");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the program's text type")
+        << ".txt;.asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text"
+        << "text/plain (*.txt *.asc *.ascii *.bas *.c *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 "
+           "*.mak *.text);;All files (*)";
+    QTest::newRow("spaces, empty entries, no point") << " .csv ; ;tsv;" << "text/plain (*.csv *.tsv);;All files (*)";
+    QTest::newRow("no extensions") << "" << "All files (*)";
+}
+
+void FilesTest::chooserFilter()
+{
+    QFETCH(QString, extensions);
+    QFETCH(QString, expected);
+    platform::FileType type;
+    type.Name = "text/plain";
+    type.Extensions = extensions.toStdString();
+    type.Register();
+    QCOMPARE(QString::fromStdString(platform::ChooserFilter("text/plain")), expected);
+    QCOMPARE(QString::fromStdString(platform::ChooserFilter("image/png")), "All files (*)");
+}
+
+QTEST_GUILESS_MAIN(FilesTest)
+#include "tst_files.moc"
