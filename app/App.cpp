@@ -1,0 +1,122 @@
+#include "app/App.h"
+
+#include "app/About.h"
+#include "app/FileTypes1.h"
+#include "app/MenuBar1.h"
+#include "geodesy/GeoGrid.h"
+#include "mainwindow/DatumTable.h"
+#include "mainwindow/Window1.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<App> theApp;
+
+// Pages of the main window's tab panel.
+constexpr int kPageTable = 0;
+constexpr int kPageZoneMap = 2;
+
+platform::MenuItem& applicationItem(const char* name)
+{
+    platform::MenuBar* bar = App::instance().MenuBar();
+    platform::MenuItem* item = bar ? bar->Lookup(name) : nullptr;
+    if (!item) {
+        std::cerr << "Gridwell: the application's menu bar has no item " << name << '\n';
+        std::abort();
+    }
+    return *item;
+}
+
+// Brings a page of the main window to the front (building the window when none is open) and
+// moves the Window menu's check mark to the command that did it.
+void showPage(int page, bool dataTableMarked)
+{
+    Window1::instance().TabPanel1().SetValue(page);
+    WindowDataTable().SetChecked(dataTableMarked);
+    WindowUTMZones().SetChecked(!dataTableMarked);
+}
+
+} // namespace
+
+App& App::instance()
+{
+    if (!theApp) {
+        std::cerr << "Gridwell: the application object is used before start-up made it\n";
+        std::abort();
+    }
+    return *theApp;
+}
+
+void EarlyStartup()
+{
+    platform::Application::SetSupportsHiDPI(true);
+    InitFileTypes();
+    NewAppInstance();
+    ApplicationAddMenuHandlers();
+}
+
+void InitFileTypes() { FileTypes1::Initialize(); }
+
+void NewAppInstance()
+{
+    if (!theApp) {
+        theApp = std::make_unique<App>();
+        theApp->Constructor();
+    }
+    App& app = *theApp;
+    app.MajorVersion = 1;
+    app.MinorVersion = 6;
+    app.BugVersion = 0;
+    app.StageCode = 3;
+    app.NonReleaseVersion = 13;
+    app.ShortVersion = "1.6.0";
+    app.LongVersion = "Gridwell 1.6.0";
+    app.PackageInfo = "";
+    app.SetMenuBar(&MenuBar1::instance());
+    app.MakeCurrent();
+}
+
+void ApplicationAddMenuHandlers()
+{
+    App& app = App::instance();
+    app.AddMenuHandler("WindowAbout", [] { return App::instance().WindowAbout_Action(); });
+    app.AddMenuHandler("WindowUTMZones", [] { return App::instance().WindowUTMZones_Action(); });
+    app.AddMenuHandler("WindowDataTable", [] { return App::instance().WindowDataTable_Action(); });
+}
+
+void LateStartup() { MakeDefaultView(); }
+
+void MakeDefaultView() { Window1::instance(); }
+
+void App::Event_Open()
+{
+    DatumTable::apply(0);
+    GeoGrid::FixedUTMZone = false;
+    UTMZoneVariable().SetChecked(true);
+    About::instance().Show();
+}
+
+bool App::WindowAbout_Action()
+{
+    About::instance().Show();
+    return true;
+}
+
+bool App::WindowDataTable_Action()
+{
+    showPage(kPageTable, true);
+    return true;
+}
+
+bool App::WindowUTMZones_Action()
+{
+    showPage(kPageZoneMap, false);
+    return true;
+}
+
+platform::MenuItem& WindowUTMZones() { return applicationItem("WindowUTMZones"); }
+platform::MenuItem& WindowDataTable() { return applicationItem("WindowDataTable"); }
+platform::MenuItem& UTMZoneVariable() { return applicationItem("UTMZoneVariable"); }
