@@ -1,12 +1,152 @@
-// The data table's handlers: live conversion of an edited row, the Tab walk, adding and deleting rows.
-#include "mainwindow/Window1.h"
+// The data table: each edited row converts at once, by the column edited; Tab and Shift-Tab walk
+// the input cells of the entry mode; Return and "add row" append a row; "delete row" removes the
+// selected rows.
+#include "mainwindow/DataTable.h"
 
-void Window1::Listbox1_Open(platform::Listbox&) {}
-bool Window1::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphics&, std::int64_t, std::int64_t)
+#include "geodesy/GeoGrid.h"
+#include "mainwindow/Window1.h"
+#include "platform/Graphics.h"
+#include "platform/Keyboard.h"
+#include "platform/Text.h"
+
+#include <limits>
+
+namespace DataTable {
+
+bool geographicMode(const Window1& window) { return window.RadioButton1().Value(); }
+
+std::int64_t firstInputColumn(bool geographic) { return geographic ? Longitude : Zone; }
+
+std::int64_t signedZone(std::int64_t zone, double latitude)
 {
+    const int sign = latitude == 0 ? 1 : platform::Sign(latitude);
+    if (sign >= 0)
+        return zone;
+    // A zone from an absurd longitude can be the Integer's lowest value, which has no opposite.
+    return zone == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -zone;
+}
+
+std::int64_t unsignedZone(std::int64_t zone)
+{
+    if (zone >= 0)
+        return zone;
+    return zone == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -zone;
+}
+
+void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone)
+{
+    record[1] = typedZone;
+    record[2] = typedZone < 0 ? 5 : 15;
+}
+
+} // namespace DataTable
+
+using namespace DataTable;
+
+void Window1::Listbox1_Open(platform::Listbox& listbox)
+{
+    listbox.ColumnType(No, platform::Listbox::TypeCheckbox);
+    for (std::int64_t column = Longitude; column <= Northing; ++column)
+        listbox.ColumnType(column, platform::Listbox::TypeEditable);
+}
+
+bool Window1::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphics& g, std::int64_t row, std::int64_t)
+{
+    g.SetForeColor(row % 2 == 0 ? 0xFFFFFF : 0xF6F6F6);
+    g.FillRect(0, 0, g.Width(), g.Height());
     return false;
 }
-void Window1::Listbox1_CellTextChange(platform::Listbox&, std::int64_t, std::int64_t) {}
-bool Window1::Listbox1_CellKeyDown(platform::Listbox&, std::int64_t, std::int64_t, const std::string&) { return false; }
-void Window1::PushButton1_Action(platform::PushButton&) {}
-void Window1::PushButton2_Action(platform::PushButton&) {}
+
+void Window1::Listbox1_CellTextChange(platform::Listbox& listbox, std::int64_t row, std::int64_t column)
+{
+    using platform::Str;
+    using platform::Val;
+
+    if (column == Longitude || column == Latitude) {
+        const double longitude = Val(listbox.Cell(row, Longitude));
+        const double latitude = Val(listbox.Cell(row, Latitude));
+        double easting = 0;
+        double northing = 0;
+        GeoGrid::ll2utm(longitude, latitude, easting, northing, GeoGrid::utmZone);
+        listbox.SetCell(row, Zone, Str(signedZone(GeoGrid::utmZone[1], latitude)));
+        listbox.SetCell(row, Easting, Str(easting));
+        listbox.SetCell(row, Northing, Str(northing));
+        return;
+    }
+    if (column == Zone || column == Easting || column == Northing) {
+        if (listbox.Cell(row, Easting).empty() || listbox.Cell(row, Northing).empty())
+            return;
+        const std::int64_t typedZone = platform::Trunc(Val(listbox.Cell(row, Zone)));
+        setTypedZone(GeoGrid::utmZone, typedZone);
+        GeoGrid::utmZone[1] = unsignedZone(typedZone);
+        const double easting = Val(listbox.Cell(row, Easting));
+        const double northing = Val(listbox.Cell(row, Northing));
+        // A rejected zone leaves these as they are: the row then shows 0 and 0.
+        double longitude = 0;
+        double latitude = 0;
+        GeoGrid::utm2ll(easting, northing, longitude, latitude, GeoGrid::utmZone);
+        listbox.SetCell(row, Longitude, Str(longitude));
+        listbox.SetCell(row, Latitude, Str(latitude));
+    }
+}
+
+bool Window1::Listbox1_CellKeyDown(platform::Listbox& listbox, std::int64_t row, std::int64_t column,
+                                   const std::string& key)
+{
+    const bool geographic = geographicMode(*this);
+    const std::int64_t lastCell = geographic ? Latitude : listbox.ColumnCount() - 1;
+
+    if (key == platform::Chr(9)) {
+        if (platform::Keyboard::AsyncShiftKey()) {
+            --column;
+            if (column <= 0) {
+                --row;
+                column = lastCell;
+            }
+            if (row < 0)
+                return false;
+        } else {
+            ++column;
+            if (column > lastCell) {
+                ++row;
+                column = firstInputColumn(geographic);
+            }
+            if (row > listbox.ListCount() - 1)
+                return false;
+        }
+        listbox.EditCell(row, column);
+        return true;
+    }
+    if (key == platform::Chr(13)) {
+        appendRow(listbox);
+        return true;
+    }
+    return false;
+}
+
+void Window1::PushButton1_Action(platform::PushButton&) { instance().appendRow(instance().Listbox1()); }
+
+void Window1::PushButton2_Action(platform::PushButton&)
+{
+    platform::Listbox& listbox = instance().Listbox1();
+    for (std::int64_t row = listbox.ListCount() - 1; row >= 0; --row) {
+        if (!listbox.Selected(row))
+            continue;
+        GeoGrid::npts -= 1;
+        GeoGrid::resizePts();
+        listbox.RemoveRow(row);
+    }
+}
+
+void Window1::appendRow(platform::Listbox& listbox)
+{
+    listbox.AddRow();
+    const std::int64_t row = listbox.ListCount() - 1;
+    listbox.ColumnType(No, platform::Listbox::TypeCheckbox);
+    listbox.SetCellState(row, No, 1);
+    listbox.SetCell(row, No, platform::Str(listbox.ListCount()));
+    listbox.CellType(row, Longitude, platform::Listbox::TypeEditable);
+    listbox.EditCell(row, firstInputColumn(geographicMode(*this)));
+    GeoGrid::npts += 1;
+    GeoGrid::resizePts();
+}

@@ -117,6 +117,10 @@ public:
     // Asks where to save and writes the shown table; kind "all", "UTM" or "LL".
     void writeTextFile(const std::string& kind);
 
+    // "add row" and Return: a checked row numbered with the new row count, its first input cell
+    // open for typing.
+    void appendRow(platform::Listbox& listbox);
+
 private:
     template <class Item = platform::MenuItem>
     Item& menuItem(const char* name) const;

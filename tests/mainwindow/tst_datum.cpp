@@ -1,0 +1,229 @@
+// Choosing a datum: the ellipsoid changes, and every row of the data table is derived again from
+// its input cells on the new ellipsoid, in the entry mode's direction.
+#include "TestApp.h"
+
+#include "mainwindow/SelectDatumDialog.h"
+#include "platform/Text.h"
+
+#include <GeographicLib/TransverseMercatorExact.hpp>
+
+#include <QComboBox>
+#include <QtTest>
+
+namespace {
+
+const std::string kInvalid = "Invalid grid zone format";
+const std::string kUnable = "Unable to translate UTM to LL";
+
+double cellValue(const platform::Listbox& listbox, std::int64_t row, std::int64_t column)
+{
+    return platform::Val(listbox.Cell(row, column));
+}
+
+// Rows put in as File > Open leaves them: checked, numbered, the row count in step.
+void addRows(platform::Listbox& listbox, const std::vector<std::vector<std::string>>& rows)
+{
+    for (const auto& cells : rows) {
+        listbox.AddRow(cells);
+        listbox.SetCellState(listbox.ListCount() - 1, 0, 1);
+    }
+    GeoGrid::npts = listbox.ListCount();
+    GeoGrid::resizePts();
+}
+
+// The user picks a datum from the main window's pop-up.
+void chooseDatum(Window1& window, int index)
+{
+    auto* combo = qobject_cast<QComboBox*>(window.PopupMenu1().widget());
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Easting and northing of the exact transverse Mercator on the ellipsoid, for comparison.
+std::pair<double, double> exactUtm(double a, double b, int zone, double longitude, double latitude)
+{
+    const GeographicLib::TransverseMercatorExact tm(a, 1 - b / a, 0.9996);
+    double x = 0;
+    double y = 0;
+    tm.Forward(6.0 * zone - 183, latitude, longitude, x, y);
+    return {x + 500000, latitude < 0 ? y + 10000000 : y};
+}
+
+} // namespace
+
+class DatumTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testapp::freshMainWindow(); }
+
+    void geographicPassWritesUnsignedZone();
+    void geographicPassInFixedZone();
+    void utmPassKeepsTypedZone();
+    void utmPassRejectedZones();
+    void sameAxesStillRewrite();
+    void emptyTableChangesOnlyAxes();
+    void rowCountBeyondTable();
+    void dialogProposesMainDatum();
+    void dialogOkay();
+    void dialogCancel();
+};
+
+void DatumTest::geographicPassWritesUnsignedZone()
+{
+    Window1& window = Window1::instance();
+    platform::Listbox& listbox = window.Listbox1();
+    addRows(listbox, {{"1", "-70", "-33", "-19", "", ""}, {"2", "10", "50", "", "", ""}});
+    listbox.SetCellState(1, 0, 0); // unchecked rows are recalculated too
+
+    chooseDatum(window, 2); // CLARKE 1866
+
+    QCOMPARE(GeoGrid::a, 6378206.4);
+    QCOMPARE(GeoGrid::b, 6356583.8);
+    QCOMPARE(listbox.Cell(0, 3), std::string("19"));
+    const auto [e0, n0] = exactUtm(6378206.4, 6356583.8, 19, -70, -33);
+    QVERIFY(std::abs(cellValue(listbox, 0, 4) - e0) < 0.001);
+    QVERIFY(std::abs(cellValue(listbox, 0, 5) - n0) < 0.001);
+    QCOMPARE(listbox.Cell(1, 3), std::string("32"));
+    const auto [e1, n1] = exactUtm(6378206.4, 6356583.8, 32, 10, 50);
+    QVERIFY(std::abs(cellValue(listbox, 1, 4) - e1) < 0.001);
+    QVERIFY(std::abs(cellValue(listbox, 1, 5) - n1) < 0.001);
+    QCOMPARE(listbox.Cell(0, 1), std::string("-70"));
+    QVERIFY(platform::testing::messages().empty());
+}
+
+void DatumTest::geographicPassInFixedZone()
+{
+    Window1& window = Window1::instance();
+    platform::Listbox& listbox = window.Listbox1();
+    addRows(listbox, {{"1", "10", "45"}, {"2", "-70", "-33"}});
+    GeoGrid::FixedUTMZone = true;
+    GeoGrid::utmZone[1] = 31;
+
+    chooseDatum(window, 0);
+
+    QCOMPARE(listbox.Cell(0, 3), std::string("31"));
+    QCOMPARE(listbox.Cell(1, 3), std::string("31"));
+    // Longitude 10, latitude 45 in zone 31 (central meridian 3 degrees).
+    QVERIFY(std::abs(cellValue(listbox, 0, 4) - 1051706.276) < 0.001);
+}
+
+void DatumTest::utmPassKeepsTypedZone()
+{
+    Window1& window = Window1::instance();
+    window.RadioButton2().SetValue(true);
+    platform::Listbox& listbox = window.Listbox1();
+    addRows(listbox, {{"1", "", "", "-56", "333568.941", "6247473.337"}});
+
+    chooseDatum(window, 0);
+
+    QCOMPARE(listbox.Cell(0, 3), std::string("-56"));
+    QCOMPARE(GeoGrid::utmZone[1], std::int64_t(-56));
+    QCOMPARE(GeoGrid::utmZone[2], std::int64_t(5));
+    QVERIFY(std::abs(cellValue(listbox, 0, 1) - 151.2) < 1e-7);
+    QVERIFY(std::abs(cellValue(listbox, 0, 2) + 33.9) < 1e-7);
+}
+
+void DatumTest::utmPassRejectedZones()
+{
+    Window1& window = Window1::instance();
+    window.RadioButton2().SetValue(true);
+    platform::Listbox& listbox = window.Listbox1();
+    addRows(listbox, {{"1", "x", "x", "0", "500000", "4500000"},
+                      {"2", "", "", "33", "500000", "4500000"},
+                      {"3", "x", "x", "0", "500000", "4500000"}});
+
+    chooseDatum(window, 0);
+
+    QCOMPARE(platform::testing::messages(), (std::vector<std::string>{kInvalid, kUnable, kInvalid, kUnable}));
+    // A rejected row shows 0 and 0, never the point of the row converted before it.
+    for (int row : {0, 2}) {
+        QCOMPARE(listbox.Cell(row, 1), std::string("0"));
+        QCOMPARE(listbox.Cell(row, 2), std::string("0"));
+    }
+    QVERIFY(std::abs(cellValue(listbox, 1, 1) - 15.0) < 1e-7);
+}
+
+void DatumTest::sameAxesStillRewrite()
+{
+    Window1& window = Window1::instance();
+    chooseDatum(window, 3); // International 1924
+    platform::Listbox& listbox = window.Listbox1();
+    addRows(listbox, {{"1", "-74", "40.7", "old", "old", "old"}});
+
+    chooseDatum(window, 4); // Prov. S. American 1956: the same axes
+
+    QCOMPARE(GeoGrid::a, 6378388.0);
+    QCOMPARE(GeoGrid::b, 6356911.9);
+    QCOMPARE(listbox.Cell(0, 3), std::string("18"));
+    const auto [e, n] = exactUtm(6378388.0, 6356911.9, 18, -74, 40.7);
+    QVERIFY(std::abs(cellValue(listbox, 0, 4) - e) < 0.001);
+    QVERIFY(std::abs(cellValue(listbox, 0, 5) - n) < 0.001);
+}
+
+void DatumTest::emptyTableChangesOnlyAxes()
+{
+    Window1& window = Window1::instance();
+    chooseDatum(window, 1);
+    QCOMPARE(GeoGrid::a, 6378137.0);
+    QCOMPARE(GeoGrid::b, 6356752.3);
+    QCOMPARE(window.Listbox1().ListCount(), std::int64_t(0));
+}
+
+void DatumTest::rowCountBeyondTable()
+{
+    // A main window built anew after the old one was closed: its table is empty.
+    Window1& window = Window1::instance();
+    window.RadioButton2().SetValue(true);
+    GeoGrid::npts = 12;
+    chooseDatum(window, 2);
+    QVERIFY(platform::testing::messages().empty());
+    QCOMPARE(window.Listbox1().ListCount(), std::int64_t(0));
+}
+
+void DatumTest::dialogProposesMainDatum()
+{
+    Window1& window = Window1::instance();
+    window.PopupMenu1().SetListIndex(2);
+    int proposed = -1;
+    platform::testing::queueModal([&](platform::Window& w) {
+        auto& dialog = static_cast<SelectDatumDialog&>(w);
+        proposed = dialog.PopupMenu1().ListIndex();
+        QCOMPARE(dialog.Title(), std::string("Select Datum"));
+        dialog.PushButton2().Push();
+    });
+    SelectDatumDialog::instance().ShowModal();
+    QCOMPARE(proposed, 2);
+    QCOMPARE(QString::fromStdString(window.PopupMenu1().Text()), QStringLiteral("CLARKE 1866"));
+}
+
+void DatumTest::dialogOkay()
+{
+    Window1& window = Window1::instance();
+    platform::testing::queueModal([](platform::Window& w) {
+        auto& dialog = static_cast<SelectDatumDialog&>(w);
+        dialog.PopupMenu1().SetListIndex(1);
+        dialog.PushButton1().Push();
+    });
+    SelectDatumDialog::instance().ShowModal();
+    QCOMPARE(GeoGrid::a, 6378137.0);
+    QCOMPARE(GeoGrid::b, 6356752.3);
+    QCOMPARE(window.PopupMenu1().ListIndex(), 1);
+}
+
+void DatumTest::dialogCancel()
+{
+    Window1& window = Window1::instance();
+    platform::testing::queueModal([](platform::Window& w) {
+        auto& dialog = static_cast<SelectDatumDialog&>(w);
+        dialog.PopupMenu1().SetListIndex(3);
+        dialog.PushButton2().Push();
+    });
+    SelectDatumDialog::instance().ShowModal();
+    QCOMPARE(GeoGrid::a, 6378137.0);
+    QCOMPARE(GeoGrid::b, 6356752.31425);
+    QCOMPARE(window.PopupMenu1().ListIndex(), 0);
+}
+
+QTEST_MAIN(DatumTest)
+#include "tst_datum.moc"
