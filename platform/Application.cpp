@@ -1,0 +1,126 @@
+#include "platform/Application.h"
+
+#include "platform/Menu.h"
+#include "platform/Window.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace platform {
+
+namespace {
+
+Application* current = nullptr;
+bool supportsHiDPI = false;
+
+bool isCommand(const MenuItem* item) { return !item || (!item->IsSeparator() && item->Count() == 0); }
+
+// Where ChooseMenuItem finds the item: in the bars the windows show, else in the application's.
+MenuItem* findItem(const std::string& name)
+{
+    std::vector<platform::MenuBar*> bars;
+    if (Window* active = activeWindow())
+        bars.push_back(active->MenuBar());
+    if (Application* app = Application::Current())
+        bars.push_back(app->MenuBar());
+    for (Window* window : openWindows())
+        bars.push_back(window->MenuBar());
+    for (platform::MenuBar* bar : bars)
+        if (bar)
+            if (MenuItem* item = bar->Lookup(name))
+                return item;
+    return nullptr;
+}
+
+// The window whose handler a command chosen from code reaches first.
+Window* commandWindow(const std::string& name)
+{
+    Window* active = activeWindow();
+    if (active && active->HasMenuHandler(name))
+        return active;
+    const std::vector<Window*> windows = openWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->HasMenuHandler(name))
+            return *it;
+    return nullptr;
+}
+
+bool dispatch(const std::string& name, const MenuItem* item, Window* window)
+{
+    if (!isCommand(item))
+        return false;
+    if (window && window->IsOpen() && window->RunMenuHandler(name))
+        return true;
+    if (Application* app = Application::Current(); app && app->RunMenuHandler(name))
+        return true;
+    if (dynamic_cast<const QuitMenuItem*>(item)) {
+        Application::Quit();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Application::Application()
+{
+    if (!current)
+        current = this;
+}
+
+Application::~Application()
+{
+    if (current == this)
+        current = nullptr;
+}
+
+void Application::SetSupportsHiDPI(bool on) { supportsHiDPI = on; }
+bool Application::SupportsHiDPI() { return supportsHiDPI; }
+
+void Application::AddMenuHandler(const std::string& name, std::function<bool()> handler)
+{
+    menuHandlers_[name] = std::move(handler);
+}
+
+bool Application::HasMenuHandler(const std::string& name) const
+{
+    const auto it = menuHandlers_.find(name);
+    return it != menuHandlers_.end() && it->second;
+}
+
+bool Application::RunMenuHandler(const std::string& name)
+{
+    const auto it = menuHandlers_.find(name);
+    if (it == menuHandlers_.end() || !it->second)
+        return false;
+    // A copy: the handler may bind names anew while it runs.
+    const std::function<bool()> handler = it->second;
+    return handler();
+}
+
+Application* Application::Current() { return current; }
+
+void Application::MakeCurrent() { current = this; }
+
+void Application::Quit()
+{
+    closeAllWindows();
+    // Without a running loop there is nothing to end (and quitting would stop later loops).
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::quit();
+}
+
+bool Application::ChooseMenuItem(const std::string& name)
+{
+    return dispatch(name, findItem(name), commandWindow(name));
+}
+
+bool ChooseMenuItem(const std::string& name) { return Application::ChooseMenuItem(name); }
+
+namespace detail {
+
+bool chooseFromWindow(Window& window, MenuItem& item) { return dispatch(item.Name(), &item, &window); }
+
+} // namespace detail
+
+} // namespace platform

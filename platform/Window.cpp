@@ -1,0 +1,555 @@
+#include "platform/Window.h"
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "platform/Testing.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The open windows, oldest first. Never destroyed: windows left open when the program ends must
+// not be deleted after the QApplication they belong to.
+std::vector<std::pair<std::string, std::unique_ptr<Window>>>& registry()
+{
+    static auto* open = new std::vector<std::pair<std::string, std::unique_ptr<Window>>>;
+    return *open;
+}
+
+// Holds a closed window until the event loop deletes it, so that a window can close itself from
+// one of its own handlers.
+class Reaper : public QObject {
+public:
+    explicit Reaper(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+
+private:
+    std::unique_ptr<Window> window_;
+};
+
+bool isLayoutEvent(QEvent::Type type)
+{
+    return type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show;
+}
+
+} // namespace
+
+// The top-level widget: the menu bar above the surface, the window's keys and its close box.
+class WindowHost : public QWidget {
+public:
+    explicit WindowHost(Window& window) : window_(window) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!window_.IsOpen()) {
+            event->accept(); // closing from Window::Close
+            return;
+        }
+        if (!window_.HasCloseButton()) {
+            event->ignore(); // no close box: only the program closes this window (Alt+F4 too)
+            return;
+        }
+        event->accept();
+        window_.userClosed();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const int key = event->key();
+        if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && window_.pushButton(true))
+            return;
+        if (plain && key == Qt::Key_Escape && window_.pushButton(false))
+            return;
+        QWidget::keyPressEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (isLayoutEvent(event->type()) && watched->isWidgetType()) {
+            auto* container = static_cast<QWidget*>(watched);
+            window_.layoutControls(container == window_.surface() && event->type() == QEvent::Resize ? nullptr
+                                                                                                   : container);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    Window& window_;
+};
+
+// The area below the menu bar on which the controls lie; window coordinates are its own.
+class WindowSurface : public QWidget {
+public:
+    WindowSurface(Window& window, QWidget* parent) : QWidget(parent), window_(window) {}
+
+protected:
+    // Clicks on the surface, and those that labels and empty container areas let through.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const QPoint at = event->position().toPoint();
+        window_.raiseMouseDown(at.x(), at.y());
+    }
+
+private:
+    Window& window_;
+};
+
+// ---- the registry
+
+namespace detail {
+
+Window* openWindow(const std::string& fullName)
+{
+    for (const auto& [name, window] : registry())
+        if (name == fullName)
+            return window.get();
+    return nullptr;
+}
+
+void adoptWindow(const std::string& fullName, std::unique_ptr<Window> window)
+{
+    window->fullName_ = fullName;
+    window->open_ = true;
+    registry().emplace_back(fullName, std::move(window));
+}
+
+void badControl(const Window& window, const std::string& name, bool exists)
+{
+    qFatal("Window \"%s\" %s control \"%s\"", window.FullName().c_str(),
+           exists ? "has another class of" : "has no", name.c_str());
+}
+
+void badWindowClass(const std::string& fullName)
+{
+    qFatal("The open window \"%s\" is not of the class asked for", fullName.c_str());
+}
+
+} // namespace detail
+
+std::vector<Window*> openWindows()
+{
+    std::vector<Window*> result;
+    for (const auto& entry : registry())
+        result.push_back(entry.second.get());
+    return result;
+}
+
+Window* activeWindow()
+{
+    const QWidget* active = QApplication::activeWindow();
+    for (const auto& entry : registry())
+        if (active && entry.second->widget() == active)
+            return entry.second.get();
+    return nullptr;
+}
+
+void closeAllWindows()
+{
+    std::vector<Window*> windows = openWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->Close();
+}
+
+void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// ---- construction
+
+Window::Window()
+{
+    auto* host = new WindowHost(*this);
+    host_ = host;
+    surface_ = new WindowSurface(*this, host);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    layout->addWidget(surface_);
+    surface_->installEventFilter(host);
+    applySizeLimits();
+}
+
+Window::~Window()
+{
+    for (const QPointer<QWidget>& container : watched_)
+        if (container)
+            container->removeEventFilter(host_);
+    // Contents before their containers: the reverse of creation order.
+    while (!controls_.empty())
+        controls_.pop_back();
+    delete host_.data();
+}
+
+void Window::Construct()
+{
+    if (constructed_)
+        return;
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    orderFocus();
+    resizeToDesign();
+    layoutControls(nullptr);
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        controls_[i].control->RaiseOpen();
+    if (Open)
+        Open(*this);
+    constructed_ = true;
+    if (open_ && designVisible_ && !IsModalKind())
+        Show();
+}
+
+// ---- designer values
+
+std::string Window::Title() const { return host_->windowTitle().toStdString(); }
+
+void Window::SetTitle(const std::string& title) { host_->setWindowTitle(QString::fromStdString(title)); }
+
+void Window::SetSize(int width, int height)
+{
+    designWidth_ = std::max(0, width);
+    designHeight_ = std::max(0, height);
+    applySizeLimits();
+    resizeToDesign();
+}
+
+int Window::Width() const { return surface_->width(); }
+int Window::Height() const { return surface_->height(); }
+
+void Window::SetMinSize(int width, int height)
+{
+    minWidth_ = std::max(0, width);
+    minHeight_ = std::max(0, height);
+    applySizeLimits();
+}
+
+void Window::SetMaxSize(int width, int height)
+{
+    maxWidth_ = std::max(0, width);
+    maxHeight_ = std::max(0, height);
+    applySizeLimits();
+}
+
+void Window::SetResizable(bool on)
+{
+    resizable_ = on;
+    applySizeLimits();
+}
+
+void Window::SetFrame(int frame)
+{
+    frame_ = frame;
+    applyWindowFlags();
+}
+
+void Window::SetHasCloseButton(bool on)
+{
+    closeButton_ = on;
+    applyWindowFlags();
+}
+
+void Window::applyWindowFlags()
+{
+    Qt::WindowFlags flags = IsModalKind() ? Qt::Dialog : Qt::Window;
+    if (!closeButton_)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    const bool shown = host_->isVisible();
+    host_->setWindowFlags(flags);
+    if (shown)
+        host_->show(); // changing the flags hides a window
+}
+
+void Window::applySizeLimits()
+{
+    if (!resizable_) {
+        surface_->setMinimumSize(designWidth_, designHeight_);
+        surface_->setMaximumSize(designWidth_, designHeight_);
+        return;
+    }
+    const int maxWidth = std::clamp(maxWidth_, minWidth_, QWIDGETSIZE_MAX);
+    const int maxHeight = std::clamp(maxHeight_, minHeight_, QWIDGETSIZE_MAX);
+    surface_->setMinimumSize(std::min(minWidth_, maxWidth), std::min(minHeight_, maxHeight));
+    surface_->setMaximumSize(maxWidth, maxHeight);
+}
+
+void Window::resizeToDesign()
+{
+    // The surface gets its size now, so that controls are laid out at their designer sizes before
+    // the window is first shown.
+    const int menuHeight = menuWidget_ ? menuWidget_->sizeHint().height() : 0;
+    surface_->resize(designWidth_, designHeight_);
+    host_->resize(designWidth_, designHeight_ + menuHeight);
+}
+
+void Window::SetVisible(bool on)
+{
+    if (!constructed_) {
+        designVisible_ = on;
+        return;
+    }
+    if (on)
+        Show();
+    else if (host_)
+        host_->hide();
+}
+
+bool Window::Visible() const { return host_ && host_->isVisible(); }
+
+// ---- showing and closing
+
+void Window::Show()
+{
+    if (!open_)
+        return;
+    if (host_->isVisible())
+        host_->raise();
+    else
+        host_->show();
+    host_->activateWindow();
+}
+
+void Window::ShowModal()
+{
+    if (!open_)
+        return;
+    std::function<void(Window&)> script;
+    if (testing::detail::nextModalScript(script)) {
+        runModalScript(std::move(script));
+        return;
+    }
+    const QPointer<QWidget> host = host_;
+    if (host_->isVisible())
+        host_->hide(); // modality takes effect only when the window is shown again
+    host_->setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    // The window owns its host widget, so a live host means a live window.
+    if (!host)
+        return;
+    modalLoop_ = nullptr;
+    // The loop can also end because the program is quitting: the window goes all the same.
+    if (open_)
+        Close();
+}
+
+void Window::runModalScript(std::function<void(Window&)> script)
+{
+    const QPointer<QWidget> host = host_;
+    Show();
+    // With no script queued the seam has already failed the test; the window just goes.
+    if (script) {
+        script(*this);
+        if (!host)
+            return;
+        if (open_)
+            testing::fail("The modal script for \"" + fullName_ + "\" (\"" + Title() + "\") left its window open");
+    }
+    if (host && open_)
+        Close();
+}
+
+void Window::Close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    auto& open = registry();
+    auto it = std::find_if(open.begin(), open.end(), [this](const auto& entry) { return entry.second.get() == this; });
+    std::unique_ptr<Window> self;
+    if (it != open.end()) {
+        self = std::move(it->second);
+        open.erase(it);
+    }
+    if (modalLoop_) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+    if (host_)
+        host_->close(); // open_ is false, so the host accepts at once
+    if (self)
+        (new Reaper(std::move(self)))->deleteLater();
+}
+
+void Window::userClosed()
+{
+    // The host is already closing; Close() only forgets the window and defers its deletion.
+    Close();
+}
+
+// ---- menus
+
+void Window::SetMenuBar(platform::MenuBar* bar)
+{
+    delete menuWidget_.data();
+    menuBar_ = bar;
+    if (!bar)
+        return;
+    menuWidget_ = buildMenuBar(
+        *bar, [this](MenuItem& item) { detail::chooseFromWindow(*this, item); }, host_);
+    host_->layout()->setMenuBar(menuWidget_.data());
+    resizeToDesign();
+}
+
+QMenuBar* Window::menuBarWidget() const { return static_cast<QMenuBar*>(menuWidget_.data()); }
+
+void Window::AddMenuHandler(const std::string& name, std::function<bool()> handler)
+{
+    menuHandlers_[name] = std::move(handler);
+}
+
+bool Window::HasMenuHandler(const std::string& name) const
+{
+    const auto it = menuHandlers_.find(name);
+    return it != menuHandlers_.end() && it->second;
+}
+
+bool Window::RunMenuHandler(const std::string& name)
+{
+    const auto it = menuHandlers_.find(name);
+    if (it == menuHandlers_.end() || !it->second)
+        return false;
+    // A copy: the handler may bind names anew while it runs.
+    const std::function<bool()> handler = it->second;
+    return handler();
+}
+
+// ---- controls
+
+void Window::adoptControl(std::unique_ptr<Control> control, const std::string& name, Control* container, int page)
+{
+    if (FindControl(name))
+        qFatal("Window \"%s\" already has a control \"%s\"", fullName_.c_str(), name.c_str());
+    QWidget* parent = containerWidget(container, page, name);
+    control->name_ = name;
+    control->window_ = this;
+    QWidget* widget = control->widget();
+    widget->setParent(parent);
+    widget->setVisible(true); // shown with its container unless the designer hides it
+    if (std::find(watched_.begin(), watched_.end(), parent) == watched_.end()) {
+        parent->installEventFilter(host_);
+        watched_.emplace_back(parent);
+    }
+    controls_.push_back({std::move(control), parent});
+}
+
+QWidget* Window::containerWidget(Control* container, int page, const std::string& name) const
+{
+    if (!container)
+        return surface_;
+    if (container->ParentWindow() != this)
+        qFatal("Control \"%s\" of window \"%s\": its container is not in this window", name.c_str(),
+               fullName_.c_str());
+    if (auto* tabs = dynamic_cast<TabPanel*>(container)) {
+        QWidget* pageWidget = tabs->pageWidget(page);
+        if (!pageWidget)
+            qFatal("Control \"%s\" of window \"%s\": tab panel \"%s\" has no page %d", name.c_str(),
+                   fullName_.c_str(), container->Name().c_str(), page);
+        return pageWidget;
+    }
+    return container->widget();
+}
+
+Control* Window::FindControl(const std::string& name) const
+{
+    for (const Placed& placed : controls_)
+        if (placed.control->Name() == name)
+            return placed.control.get();
+    return nullptr;
+}
+
+std::vector<Control*> Window::Controls() const
+{
+    std::vector<Control*> result;
+    for (const Placed& placed : controls_)
+        result.push_back(placed.control.get());
+    return result;
+}
+
+void Window::orderFocus()
+{
+    // Within each container, Tab visits the controls by TabIndex (creation order among equals).
+    for (const QPointer<QWidget>& container : watched_) {
+        std::vector<const Control*> chain;
+        for (const Placed& placed : controls_)
+            if (placed.container == container)
+                chain.push_back(placed.control.get());
+        std::stable_sort(chain.begin(), chain.end(),
+                         [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(chain[i - 1]->widget(), chain[i]->widget());
+    }
+}
+
+void Window::layoutControls(const QWidget* container)
+{
+    for (const Placed& placed : controls_)
+        if (!container || placed.container == container)
+            place(placed);
+}
+
+void Window::place(const Placed& placed)
+{
+    const Control& control = *placed.control;
+    if (!control.widget() || !placed.container)
+        return;
+    const int dw = surface_->width() - designWidth_;
+    const int dh = surface_->height() - designHeight_;
+    int left = control.DesignLeft(), width = control.DesignWidth();
+    int top = control.DesignTop(), height = control.DesignHeight();
+    if (control.LockRight()) {
+        if (control.LockLeft())
+            width += dw;
+        else
+            left += dw;
+    }
+    if (control.LockBottom()) {
+        if (control.LockTop())
+            height += dh;
+        else
+            top += dh;
+    }
+    // Window coordinates into the container's own (a tab page has its own origin).
+    const QPoint origin = placed.container == surface_ ? QPoint() : placed.container->mapTo(surface_, QPoint());
+    control.widget()->setGeometry(left - origin.x(), top - origin.y(), std::max(0, width), std::max(0, height));
+}
+
+bool Window::pushButton(bool defaultButton)
+{
+    for (const Placed& placed : controls_) {
+        auto* button = dynamic_cast<PushButton*>(placed.control.get());
+        if (!button || !(defaultButton ? button->Default() : button->Cancel()))
+            continue;
+        if (!button->widget()->isEnabled() || !button->widget()->isVisibleTo(host_))
+            continue;
+        button->Push();
+        return true;
+    }
+    return false;
+}
+
+void Window::raiseMouseDown(int x, int y)
+{
+    if (MouseDown)
+        MouseDown(*this, x, y);
+}
+
+} // namespace platform

@@ -1,0 +1,262 @@
+// Menus: items found by name, commands dispatched by name to the window or the application,
+// check marks in every bar that shows an item, shortcuts, and the quit item.
+
+#include "platform/Application.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+using platform::MenuItem;
+
+namespace {
+
+//   File: FileNew, UntitledSeparator0, FileQuit (quit item)
+//   Edit: EditCopy, EditMore: EditDeep
+std::unique_ptr<platform::MenuBar> makeBar()
+{
+    auto bar = std::make_unique<platform::MenuBar>("Bar");
+    auto& file = bar->Append(std::make_unique<MenuItem>("FileMenu", "&File"));
+    file.Append(std::make_unique<MenuItem>("FileNew", "New")).SetKeyboardShortcut("Cmd+N");
+    file.Append(std::make_unique<MenuItem>("UntitledSeparator0", "-"));
+    file.Append(std::make_unique<platform::QuitMenuItem>("FileQuit", "&Quit"));
+    auto& edit = bar->Append(new MenuItem("EditMenu", "&Edit"));
+    edit.Append(std::make_unique<MenuItem>("EditCopy", "&Copy"));
+    auto& more = edit.Append(std::make_unique<MenuItem>("EditMore", "More"));
+    more.Append(std::make_unique<MenuItem>("EditDeep", "Deep && deeper"));
+    return bar;
+}
+
+platform::MenuBar* shownBar = nullptr;
+
+// A window that shows `shownBar` and binds what the test asks.
+class BarWindow : public platform::Window {
+public:
+    static inline std::function<void(BarWindow&)> bind;
+    void Layout() override { SetMenuBar(shownBar); }
+    void AddMenuHandlers() override
+    {
+        if (bind)
+            bind(*this);
+    }
+};
+
+BarWindow& barWindow(const std::string& fullName) { return platform::ImplicitInstance<BarWindow>(fullName); }
+
+// The action that shows `item` in the bar of `window` (menus hang below the bar as QObjects).
+QAction* actionIn(const platform::Window& window, const MenuItem& item)
+{
+    for (QAction* action : item.actions())
+        for (const QObject* up = action->parent(); up; up = up->parent())
+            if (up == window.menuBarWidget())
+                return action;
+    return nullptr;
+}
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void lookup_data();
+    void lookup();
+    void dispatch_data();
+    void dispatch();
+    void barOfTheWindowChosenFrom();
+    void checkMarksFollowInEveryBar();
+    void quitItem();
+    void shortcut_data();
+    void shortcut();
+
+private:
+    std::unique_ptr<platform::MenuBar> bar_;
+    std::unique_ptr<platform::Application> app_;
+    QString log_;
+};
+
+void MenuTest::init()
+{
+    bar_ = makeBar();
+    shownBar = bar_.get();
+    app_ = std::make_unique<platform::Application>();
+    app_->MakeCurrent();
+    app_->SetMenuBar(bar_.get());
+    BarWindow::bind = nullptr;
+    log_.clear();
+}
+
+void MenuTest::cleanup()
+{
+    platform::closeAllWindows();
+    platform::processDeferredDeletes();
+    app_.reset();
+    bar_.reset();
+}
+
+void MenuTest::lookup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent"); // "" when not found
+    QTest::newRow("menu") << "EditMenu" << "Bar";
+    QTest::newRow("command in a menu") << "FileNew" << "FileMenu";
+    QTest::newRow("separator by its name") << "UntitledSeparator0" << "FileMenu";
+    QTest::newRow("two levels down") << "EditDeep" << "EditMore";
+    QTest::newRow("absent") << "FileSave" << "";
+    QTest::newRow("the bar itself is not below itself") << "Bar" << "";
+}
+
+void MenuTest::lookup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    const MenuItem* found = bar_->Lookup(name.toStdString());
+    QCOMPARE(found ? QString::fromStdString(found->Parent()->Name()) : QString(), parent);
+    // Child sees only direct children.
+    const MenuItem* direct = bar_->Child(name.toStdString());
+    QCOMPARE(direct != nullptr, parent == "Bar");
+}
+
+void MenuTest::dispatch_data()
+{
+    QTest::addColumn<int>("windowHandler"); // -1 none bound, else what it returns
+    QTest::addColumn<bool>("appHandler");
+    QTest::addColumn<bool>("closeWindowFirst");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ran");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("window's handler") << 1 << true << false << "FileNew" << "window" << true;
+    QTest::newRow("window declines, application's runs") << 0 << true << false << "FileNew" << "window app" << true;
+    QTest::newRow("only the application's") << -1 << true << false << "FileNew" << "app" << true;
+    QTest::newRow("no handler anywhere") << -1 << false << false << "FileNew" << "" << false;
+    QTest::newRow("a closed window's handler is gone") << 1 << true << true << "FileNew" << "app" << true;
+    QTest::newRow("a separator has no command") << 1 << true << false << "UntitledSeparator0" << "" << false;
+    QTest::newRow("a menu has no command") << 1 << true << false << "EditMenu" << "" << false;
+}
+
+void MenuTest::dispatch()
+{
+    QFETCH(int, windowHandler);
+    QFETCH(bool, appHandler);
+    QFETCH(bool, closeWindowFirst);
+    QFETCH(QString, name);
+    QFETCH(QString, ran);
+    QFETCH(bool, handled);
+    const std::string item = name.toStdString();
+    const auto note = [this](const char* who) {
+        if (!log_.isEmpty())
+            log_ += QLatin1Char(' ');
+        log_ += QLatin1String(who);
+    };
+    if (windowHandler >= 0)
+        BarWindow::bind = [&](BarWindow& w) {
+            w.AddMenuHandler(item, [=] {
+                note("window");
+                return windowHandler == 1;
+            });
+        };
+    if (appHandler)
+        app_->AddMenuHandler(item, [=] {
+            note("app");
+            return true;
+        });
+    BarWindow& window = barWindow("BarWindow.BarWindow");
+    if (closeWindowFirst)
+        window.Close();
+    QCOMPARE(platform::ChooseMenuItem(item), handled);
+    QCOMPARE(log_, ran);
+}
+
+void MenuTest::barOfTheWindowChosenFrom()
+{
+    // Two windows bind the same name; the action in each window's own bar reaches that window.
+    BarWindow::bind = [this](BarWindow& w) {
+        w.AddMenuHandler("FileNew", [this, &w] {
+            log_ = QString::fromStdString(w.FullName());
+            return true;
+        });
+    };
+    BarWindow& first = barWindow("First.First");
+    BarWindow& second = barWindow("Second.Second");
+    const MenuItem& item = *bar_->Lookup("FileNew");
+    QVERIFY(actionIn(first, item) && actionIn(second, item));
+    actionIn(first, item)->trigger();
+    QCOMPARE(log_, QString("First.First"));
+    actionIn(second, item)->trigger();
+    QCOMPARE(log_, QString("Second.Second"));
+}
+
+void MenuTest::checkMarksFollowInEveryBar()
+{
+    BarWindow& first = barWindow("First.First");
+    BarWindow& second = barWindow("Second.Second");
+    MenuItem& item = *bar_->Lookup("EditDeep");
+    QAction* inFirst = actionIn(first, item);
+    QAction* inSecond = actionIn(second, item);
+    QVERIFY(inFirst && inSecond && inFirst != inSecond);
+    QCOMPARE(inFirst->text(), QString("Deep && deeper"));
+
+    item.SetChecked(true);
+    QVERIFY(inFirst->isChecked());
+    QVERIFY(inSecond->isChecked());
+
+    // Choosing a marked item must not clear the mark by itself: only the program moves marks.
+    inFirst->trigger();
+    QVERIFY(item.Checked());
+    QVERIFY(inFirst->isChecked());
+
+    item.SetChecked(false);
+    QVERIFY(!inFirst->isChecked());
+    QVERIFY(!inSecond->isChecked());
+}
+
+void MenuTest::quitItem()
+{
+    barWindow("First.First");
+    barWindow("Second.Second");
+    QVERIFY(platform::ChooseMenuItem("FileQuit"));
+    QCOMPARE(platform::openWindows().size(), std::size_t(0));
+
+    // A handler bound to the quit item's name comes first.
+    app_->AddMenuHandler("FileQuit", [this] {
+        log_ = "handled";
+        return true;
+    });
+    barWindow("First.First");
+    QVERIFY(platform::ChooseMenuItem("FileQuit"));
+    QCOMPARE(log_, QString("handled"));
+    QCOMPARE(platform::openWindows().size(), std::size_t(1));
+}
+
+void MenuTest::shortcut_data()
+{
+    QTest::addColumn<QString>("notation");
+    QTest::addColumn<QKeySequence>("expected");
+    QTest::newRow("Cmd is Ctrl") << "Cmd+N" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("with Shift") << "Cmd+Shift+O" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    QTest::newRow("none") << "" << QKeySequence();
+    QTest::newRow("unreadable gives none") << "Cmd+Banana" << QKeySequence();
+}
+
+void MenuTest::shortcut()
+{
+    QFETCH(QString, notation);
+    QFETCH(QKeySequence, expected);
+    MenuItem& item = *bar_->Lookup("EditCopy");
+    item.SetKeyboardShortcut(notation.toStdString());
+    BarWindow& window = barWindow("First.First");
+    QVERIFY(actionIn(window, item));
+    QCOMPARE(actionIn(window, item)->shortcut(), expected);
+}
+
+QTEST_MAIN(MenuTest)
+#include "tst_menu.moc"
