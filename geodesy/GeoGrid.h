@@ -1,0 +1,123 @@
+#pragma once
+// GeoGrid: conversion of one point between geographic coordinates and UTM, and the program-wide
+// state that every window shares (the current ellipsoid, the shared zone record, fixed-zone mode,
+// the data table's row count). Standard C++ only; runs on the user-interface thread, no locks.
+//
+// Units: longitude and latitude in degrees, east and north positive; easting and northing in
+// metres. Between 80 S and 84 N (both included) the conversions use the transverse Mercator
+// series of the UTM system (scale 0.9996, false easting 500000 m, false northing 10000000 m in
+// the southern hemisphere); beyond them the polar stereographic projection of the UPS system
+// (scale 0.994 at the pole, false easting and northing 2000000 m).
+//
+// Accuracy of the series, measured against GeographicLib's exact transverse Mercator and polar
+// stereographic projections on the program's ellipsoids (largest error on the ground):
+//   degrees of longitude from the central meridian:   3        5       6       7       9
+//   ll2utm                                            1.0 mm   3.3 mm  11.5 mm 34 mm   0.19 m
+//   utm2ll of exact grid coordinates                  0.4 mm   13 mm   47 mm   0.14 m  0.83 m
+//   ll2utm then utm2ll                                0.9 mm   13 mm   48 mm   0.14 m  0.85 m
+// Within 3 degrees ll2utm stays within 0.1 mm up to 30 degrees of latitude; its error there
+// grows with latitude (the meridian arc's series is truncated), up to 1.0 mm near 70 degrees.
+// Points beyond 3 degrees arise in fixed-zone mode and in the Svalbard area (up to 6 degrees).
+// In the polar caps ll2utm is good to 0.004 mm and utm2ll to 0.012 mm.
+// Degrees become radians by division by 57.2957795131 and radians become degrees by
+// multiplication by 180 / 3.1415926536; the two do not quite agree, so a point converted there and
+// back can move in the tenth decimal of a degree.
+//
+// No datum shift is ever applied: a datum is only a pair of semi-axes.
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace GeoGrid {
+
+// Zone record passed to and from the conversions. Element 0 is unused. Element 1 is the zone
+// number (1..61; a minus sign, as typed for the southern hemisphere, is ignored by utm2ll).
+// Element 2 is the latitude band index: ll2utm writes trunc((latitude + 80) / 8), whose band
+// starts at 8 * index - 80 degrees; callers converting typed UTM data write 5 (south) or 15
+// (north).
+using ZoneRecord = std::array<std::int64_t, 3>;
+
+// One point of the data table. Kept only so that `pts` follows the row count; nothing reads it.
+struct datum {
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double easting = 0.0;
+    double northing = 0.0;
+    ZoneRecord zone{0, 0, 0};
+};
+
+// Program-wide state, with its values at program load.
+inline double a = 0.0; // semi-major axis of the current ellipsoid, metres
+inline double b = 0.0; // semi-minor axis of the current ellipsoid, metres
+inline bool FixedUTMZone = false; // ll2utm keeps element 1 of the record instead of computing it
+inline ZoneRecord utmZone{0, 0, 0}; // the record the main window and its dialogs convert with
+inline std::int64_t npts = 0; // number of rows of the data table
+inline std::vector<datum> pts(101); // size npts + 1 after every change of npts (resizePts)
+inline std::string DataAsEntered; // kind of the point file being opened: "UTM", "LL" or "?"
+
+// Resizes `pts` to npts + 1 records (none when npts is negative). Call after every change of npts.
+void resizePts();
+
+// One longitude span of the areas around southern Norway and Svalbard where the UTM grid uses a
+// central meridian other than the zone's own; the zone number itself stays the 6-degree one.
+// A point belongs to a span when latAbove < latitude < latBelow, 0 < longitude, and
+// lonFrom <= longitude < lonBelow. All values in degrees.
+struct SpecialArea {
+    double latAbove;
+    double latBelow;
+    double lonFrom;
+    double lonBelow;
+    double meridian;
+};
+
+// The northern area reaches up to 84 N included: the polar cap above it is decided first.
+inline constexpr std::array<SpecialArea, 6> SpecialAreaMeridians{{
+    {56.0, 64.0, 0.0, 3.0, 1.5},
+    {56.0, 64.0, 3.0, 12.0, 7.5},
+    {72.0, std::numeric_limits<double>::infinity(), 0.0, 9.0, 4.5},
+    {72.0, std::numeric_limits<double>::infinity(), 9.0, 21.0, 15.0},
+    {72.0, std::numeric_limits<double>::infinity(), 21.0, 33.0, 27.0},
+    {72.0, std::numeric_limits<double>::infinity(), 33.0, 42.0, 37.5},
+}};
+
+// Zone and central meridian of a geographic point (degrees), for ll2utm.
+// Writes element 2 of `zone` (band index trunc((latitude + 80) / 8)) and, unless FixedUTMZone,
+// element 1 (trunc((180 + longitude) / 6 + 1): a longitude on a zone boundary belongs to the zone
+// east of it, 180 gives 61; nothing is wrapped). `lambda0` receives the central meridian in
+// radians: 0 in the polar caps (latitude < -80 or > 84), the special meridian inside the
+// SpecialAreaMeridians, otherwise 6 * zone - 183 degrees of the zone in element 1.
+// Accepts any numbers: NaN or huge input gives defined zone numbers (NaN gives 0, values beyond
+// the Integer range its nearest end).
+void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0);
+
+// Central meridian of a zone record, for utm2ll. The zone is element 1 without its sign; it must
+// be 1..61. On success writes `lambda0` in radians (0 for bands whose lower edge is beyond the
+// polar limits, i.e. band index <= -1 or >= 21; for band 20 and zones 32..37 the special meridians
+// 4.5, 15, 15, 27, 27 and 37.5 degrees; otherwise 6 * zone - 183 degrees) and status 0.
+// On a bad zone shows "Invalid grid zone format", writes status -1 and leaves lambda0 unwritten.
+void get_lambda0(const ZoneRecord& zone, double& lambda0, std::int64_t& status);
+
+// Geographic (degrees) to UTM/UPS (metres) on the ellipsoid a, b.
+// Fills `zone` through get_grid_zone and always writes easting and northing; never fails and
+// shows nothing. The branch follows the latitude: above 84 the north polar projection, below -80
+// the south polar one, otherwise transverse Mercator, whose northing gets the southern false
+// northing exactly when the projected y is negative (the equator gives 0). Latitudes beyond +/-90
+// and longitudes beyond +/-180 are not rejected; NaN input gives NaN output.
+void ll2utm(double longitude, double latitude, double& easting, double& northing, ZoneRecord& zone);
+
+// UTM/UPS (metres) to geographic (degrees) on the ellipsoid a, b. Reads element 1 (sign ignored)
+// and element 2 of `zone`. The branch follows the band's lower edge 8 * band - 80 alone: beyond 84
+// (band >= 21) the north polar inverse, below -80 (band <= -1) the south polar inverse, otherwise
+// the transverse Mercator inverse, which removes the southern false northing when the lower edge
+// is negative (band <= 9). At either pole the longitude is 0.
+// A zone outside 1..61 shows "Invalid grid zone format", then "Unable to translate UTM to LL", and
+// returns without writing longitude or latitude. Eastings and northings are not checked: any
+// finite values give some point, NaN gives NaN, and the polar iteration ends after 100 passes.
+// Points converted forward inside the SpecialAreaMeridians do not come back exactly: the record
+// does not tell which meridian was used, and the zone's own is taken.
+void utm2ll(double easting, double northing, double& longitude, double& latitude, const ZoneRecord& zone);
+
+} // namespace GeoGrid

@@ -1,0 +1,310 @@
+// The conversions against independent references: GeographicLib's exact transverse Mercator and
+// its polar stereographic projection, and PROJ's own UTM test vectors. The tolerances are the
+// accuracy the header promises; a mistyped coefficient of the series breaks them.
+
+#include "geodesy/GeoGrid.h"
+#include "platform/Testing.h"
+
+#include <GeographicLib/PolarStereographic.hpp>
+#include <GeographicLib/TransverseMercatorExact.hpp>
+
+#include <QFile>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double metresPerDegree = 111320.0; // on the ground, for tolerances only
+constexpr double utmScale = 0.9996;
+constexpr double upsScale = 0.994;
+constexpr double falseNorthingSouth = 10000000.0;
+
+double groundMetres(double lon1, double lat1, double lon2, double lat2)
+{
+    const double dLon = std::remainder(lon1 - lon2, 360.0);
+    return std::hypot((lat1 - lat2) * metresPerDegree, dLon * metresPerDegree * std::cos(lat2 / 57.2957795131));
+}
+
+// Largest error seen, with where it was, for one readable failure message.
+struct Worst {
+    double metres = 0.0;
+    double lon = 0.0;
+    double lat = 0.0;
+    void see(double m, double atLon, double atLat)
+    {
+        if (!(m <= metres)) {
+            metres = m;
+            lon = atLon;
+            lat = atLat;
+        }
+    }
+    QString text() const { return QStringLiteral("%1 mm at lon %2, lat %3").arg(metres * 1e3).arg(lon).arg(lat); }
+};
+
+void addEllipsoidRows(const char* band, double maxOffset, double minAbsLat, double maxAbsLat, double forwardTolerance,
+                      double inverseTolerance)
+{
+    struct Axes {
+        const char* name;
+        double a;
+        double b;
+    };
+    // Prov. S. American 1956 has the axes of International 1924.
+    const Axes all[] = {{"WGS 84", 6378137.0, 6356752.31425},
+                        {"GRS 80", 6378137.0, 6356752.3},
+                        {"CLARKE 1866", 6378206.4, 6356583.8},
+                        {"International 1924", 6378388.0, 6356911.9}};
+    for (const Axes& axes : all) {
+        QTest::addRow("%s, %s", axes.name, band)
+            << axes.a << axes.b << maxOffset << minAbsLat << maxAbsLat << forwardTolerance << inverseTolerance;
+    }
+}
+
+} // namespace
+
+class TestReference : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { platform::testing::install(); }
+    void init()
+    {
+        GeoGrid::FixedUTMZone = false;
+        platform::testing::clearMessages();
+    }
+    void cleanup()
+    {
+        GeoGrid::FixedUTMZone = false;
+        QVERIFY(platform::testing::messages().empty());
+    }
+
+    void transverseMercator_data();
+    void transverseMercator();
+    void polar_data();
+    void polar();
+    void projVectors_data();
+    void projVectors();
+};
+
+void TestReference::transverseMercator_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("maxOffset"); // degrees of longitude from the central meridian
+    QTest::addColumn<double>("minAbsLat"); // degrees
+    QTest::addColumn<double>("maxAbsLat");
+    QTest::addColumn<double>("forwardTolerance"); // metres
+    QTest::addColumn<double>("inverseTolerance"); // metres on the ground
+    addEllipsoidRows("3 degrees", 3.0, 0.0, 90.0, 0.001, 0.0005);
+    // Reached in fixed-zone mode; the truncation of the series in the longitude shows.
+    addEllipsoidRows("6 degrees", 6.0, 0.0, 90.0, 0.012, 0.050);
+    // Where the truncation of the meridian arc (towards high latitudes) and in the longitude
+    // (towards the equator) stay small, so that smaller terms of the series show as well.
+    addEllipsoidRows("3 degrees, low latitudes", 3.0, 0.0, 30.0, 0.00015, 0.0003);
+    addEllipsoidRows("6 degrees, high latitudes", 6.0, 54.0, 90.0, 0.0015, 0.050);
+}
+
+// Every latitude of the transverse Mercator branch, 80 S and 84 N included, in zone 18 (kept
+// fixed so that points beyond the zone's own 3 degrees stay on its meridian, 75 W).
+void TestReference::transverseMercator()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, maxOffset);
+    QFETCH(double, minAbsLat);
+    QFETCH(double, maxAbsLat);
+    QFETCH(double, forwardTolerance);
+    QFETCH(double, inverseTolerance);
+
+    GeoGrid::a = a;
+    GeoGrid::b = b;
+    GeoGrid::FixedUTMZone = true;
+    const GeographicLib::TransverseMercatorExact exact(a, 1 - b / a, utmScale);
+    const double meridian = -75.0;
+
+    Worst forward;
+    Worst inverse;
+    for (int i = 0; i <= 328; ++i) {
+        const double lat = -80.0 + 0.5 * i;
+        if (std::abs(lat) < minAbsLat || std::abs(lat) > maxAbsLat) {
+            continue;
+        }
+        for (double offset = -maxOffset; offset <= maxOffset + 1e-9; offset += 0.25) {
+            const double lon = meridian + offset;
+            double x = noValue;
+            double y = noValue;
+            double gamma = noValue;
+            double k = noValue;
+            exact.Forward(meridian, lat, lon, x, y, gamma, k);
+
+            GeoGrid::ZoneRecord record{0, 18, 0};
+            double easting = noValue;
+            double northing = noValue;
+            GeoGrid::ll2utm(lon, lat, easting, northing, record);
+            const double ourY = lat < 0 ? northing - falseNorthingSouth : northing;
+            forward.see(std::hypot(easting - 500000.0 - x, ourY - y), lon, lat);
+
+            const GeoGrid::ZoneRecord typed{0, lat < 0 ? -18 : 18, lat < 0 ? 5 : 15};
+            double backLon = noValue;
+            double backLat = noValue;
+            GeoGrid::utm2ll(x + 500000.0, lat < 0 ? y + falseNorthingSouth : y, backLon, backLat, typed);
+            inverse.see(groundMetres(backLon, backLat, lon, lat), lon, lat);
+        }
+    }
+    QVERIFY2(forward.metres <= forwardTolerance, qPrintable("forward " + forward.text()));
+    QVERIFY2(inverse.metres <= inverseTolerance, qPrintable("inverse " + inverse.text()));
+}
+
+void TestReference::polar_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("maxOffset");
+    QTest::addColumn<double>("minAbsLat");
+    QTest::addColumn<double>("maxAbsLat");
+    QTest::addColumn<double>("forwardTolerance");
+    QTest::addColumn<double>("inverseTolerance");
+    // The inverse's degrees use 180 / 3.1415926536, which moves longitudes near 180 by 0.012 mm at
+    // the cap's edge.
+    addEllipsoidRows("polar caps", 0.0, 80.0, 90.0, 0.00001, 0.00002);
+}
+
+// Both caps from just beyond their limits to the pole, all round.
+void TestReference::polar()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, forwardTolerance);
+    QFETCH(double, inverseTolerance);
+
+    GeoGrid::a = a;
+    GeoGrid::b = b;
+    const GeographicLib::PolarStereographic exact(a, 1 - b / a, upsScale);
+
+    std::vector<double> depths{1e-6}; // degrees beyond the limit
+    for (double d = 0.25; d <= 10.0; d += 0.25) {
+        depths.push_back(d);
+    }
+    Worst forward;
+    Worst inverse;
+    for (const bool north : {true, false}) {
+        for (const double depth : depths) {
+            if (north && depth > 6.0) {
+                break;
+            }
+            const double lat = north ? 84.0 + depth : -80.0 - depth;
+            for (double lon = -180.0; lon < 180.0; lon += 7.5) {
+                double x = noValue;
+                double y = noValue;
+                exact.Forward(north, lat, lon, x, y);
+
+                GeoGrid::ZoneRecord record{0, 0, 0};
+                double easting = noValue;
+                double northing = noValue;
+                GeoGrid::ll2utm(lon, lat, easting, northing, record);
+                forward.see(std::hypot(easting - 2000000.0 - x, northing - 2000000.0 - y), lon, lat);
+
+                double backLon = noValue;
+                double backLat = noValue;
+                GeoGrid::utm2ll(x + 2000000.0, y + 2000000.0, backLon, backLat,
+                                GeoGrid::ZoneRecord{0, 31, north ? 21 : -1});
+                inverse.see(groundMetres(backLon, backLat, lon, lat), lon, lat);
+            }
+        }
+    }
+    QVERIFY2(forward.metres <= forwardTolerance, qPrintable("forward " + forward.text()));
+    QVERIFY2(inverse.metres <= inverseTolerance, qPrintable("inverse " + inverse.text()));
+}
+
+void TestReference::projVectors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<qint64>("zone");
+    QTest::addColumn<bool>("south");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<double>("in1");
+    QTest::addColumn<double>("in2");
+    QTest::addColumn<double>("exp1");
+    QTest::addColumn<double>("exp2");
+
+    QFile file(QStringLiteral(GRIDWELL_SHARED_TESTDATA "/proj_utm_cases.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTest::newRow("file missing") << QString() << noValue << noValue << qint64{0} << false << false << noValue << noValue << noValue
+                                      << noValue;
+        return;
+    }
+    file.readLine(); // header
+    while (!file.atEnd()) {
+        const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(u'\t');
+        if (f.size() < 12) {
+            continue;
+        }
+        const QString kind = f[2];
+        const double b = f[4].toDouble();
+        const bool south = f[6] == u"1";
+        const bool forward = f[7] == u"fwd";
+        const double lat = forward ? f[9].toDouble() : f[11].toDouble();
+        // b = 6,000,000 is a flattening no real ellipsoid has: the truncated series is metres off.
+        if (b == 6000000.0) {
+            continue;
+        }
+        // PROJ's UPS rows feed the polar formulas at any latitude; ours reaches them only
+        // beyond 84 N and 80 S.
+        if (kind == u"ups" && !(south ? lat < -80.0 : lat > 84.0)) {
+            continue;
+        }
+        QTest::newRow(qPrintable(f[0])) << kind << f[3].toDouble() << b << f[5].toLongLong() << south << forward
+                                        << f[8].toDouble() << f[9].toDouble() << f[10].toDouble() << f[11].toDouble();
+    }
+}
+
+// Our series stays within 3.5 mm of PROJ's values up to 5 degrees from the central meridian.
+void TestReference::projVectors()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(qint64, zone);
+    QFETCH(bool, south);
+    QFETCH(bool, forward);
+    QFETCH(double, in1);
+    QFETCH(double, in2);
+    QFETCH(double, exp1);
+    QFETCH(double, exp2);
+    QVERIFY2(!kind.isEmpty(), "proj_utm_cases.tsv could not be read");
+
+    GeoGrid::a = a;
+    GeoGrid::b = b;
+    const bool polar = kind == u"ups";
+    const double tolerance = 0.0035;
+    if (forward) {
+        // PROJ keeps the zone it is given, as our fixed-zone mode does.
+        GeoGrid::FixedUTMZone = !polar;
+        GeoGrid::ZoneRecord record{0, zone, 0};
+        double easting = noValue;
+        double northing = noValue;
+        GeoGrid::ll2utm(in1, in2, easting, northing, record);
+        double dNorthing = northing - exp2;
+        if (!polar) { // compare the projected y: the false northings follow different rules
+            dNorthing = (in2 < 0 ? northing - falseNorthingSouth : northing) - (south ? exp2 - falseNorthingSouth : exp2);
+        }
+        const double metres = std::hypot(easting - exp1, dNorthing);
+        QVERIFY2(metres <= tolerance, qPrintable(QStringLiteral("%1 mm").arg(metres * 1e3)));
+    } else {
+        const GeoGrid::ZoneRecord record{0, zone, polar ? (south ? -1 : 21) : (south ? 5 : 15)};
+        double lon = noValue;
+        double lat = noValue;
+        GeoGrid::utm2ll(in1, in2, lon, lat, record);
+        const double metres = groundMetres(lon, lat, exp1, exp2);
+        QVERIFY2(metres <= tolerance, qPrintable(QStringLiteral("%1 mm").arg(metres * 1e3)));
+    }
+}
+
+QTEST_MAIN(TestReference)
+#include "tst_reference.moc"
