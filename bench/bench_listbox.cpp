@@ -1,0 +1,180 @@
+// The list box at the sizes the program meets: a million rows of six cells appended from code,
+// a full pass rewriting three cells per row, and painting at the bottom of such a list.
+// Memory counters: "held MB" is what the filled list adds to the process's resident size,
+// "peak MB" the process's peak resident size during the fill (Qt included; the peak is reset
+// before each fill where the kernel allows).
+
+#include "platform/Listbox.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::Listbox;
+
+namespace {
+
+constexpr int Rows = 1'000'000;
+
+// Kilobytes of a /proc/self/status field ("VmRSS", "VmHWM"); 0 when unavailable.
+double statusKilobytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double value = 0;
+    while (status >> key) {
+        if (key == field + ":") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Rows like the data table's: a label, longitude, latitude, zone, easting, northing, as the
+// program writes them. A pool of distinct rows keeps number formatting out of the timing.
+const std::vector<std::array<std::string, 6>>& samples()
+{
+    static const std::vector<std::array<std::string, 6>> pool = [] {
+        std::vector<std::array<std::string, 6>> rows;
+        for (int i = 0; i < 1000; ++i)
+            rows.push_back({std::to_string(i + 1), "-74.00" + std::to_string(1000 + i) + "5",
+                            "40.71" + std::to_string(2000 + i) + "83", "18", "583959.3" + std::to_string(7000 + i),
+                            "4507350.99" + std::to_string(1000 + i) + "1"});
+        return rows;
+    }();
+    return pool;
+}
+
+std::unique_ptr<Listbox> sixColumns()
+{
+    auto listbox = std::make_unique<Listbox>();
+    listbox->SetColumnCount(6);
+    listbox->ColumnType(0, Listbox::TypeCheckbox);
+    return listbox;
+}
+
+void fillWithCells(Listbox& listbox)
+{
+    const Listbox::Batch batch(listbox);
+    const auto& pool = samples();
+    for (int row = 0; row < Rows; ++row) {
+        const auto& s = pool[static_cast<std::size_t>(row) % pool.size()];
+        listbox.AddRow({s[0], s[1], s[2], s[3], s[4], s[5]});
+    }
+}
+
+// The way the program's commands fill a table: an empty row, then its cells one by one.
+void fillCellByCell(Listbox& listbox)
+{
+    const Listbox::Batch batch(listbox);
+    const auto& pool = samples();
+    for (int row = 0; row < Rows; ++row) {
+        const auto& s = pool[static_cast<std::size_t>(row) % pool.size()];
+        listbox.AddRow();
+        listbox.SetCellState(row, 0, 1);
+        for (int column = 0; column < 6; ++column)
+            listbox.SetCell(row, column, s[static_cast<std::size_t>(column)]);
+    }
+}
+
+template <void (*Fill)(Listbox&)>
+void BM_AppendMillionRows(benchmark::State& state)
+{
+    double held = 0, peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto listbox = sixColumns();
+        const double before = statusKilobytes("VmRSS");
+        resetPeak();
+        state.ResumeTiming();
+
+        Fill(*listbox);
+
+        state.PauseTiming();
+        held = std::max(held, (statusKilobytes("VmRSS") - before) / 1024);
+        peak = std::max(peak, statusKilobytes("VmHWM") / 1024);
+        benchmark::DoNotOptimize(listbox->Cell(Rows - 1, 5));
+        listbox.reset();
+        malloc_trim(0); // so that the next fill is measured from a process without the last one
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = Rows;
+    state.counters["held MB"] = held;
+    state.counters["peak MB"] = peak;
+}
+BENCHMARK(BM_AppendMillionRows<fillWithCells>)
+    ->Name("AppendMillionRows/AddRowWithCells")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_AppendMillionRows<fillCellByCell>)
+    ->Name("AppendMillionRows/AddRowThenSetCell")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A datum recalculation's pass: zone, easting and northing rewritten in every row.
+void BM_RewriteThreeCellsPerRow(benchmark::State& state)
+{
+    auto listbox = sixColumns();
+    fillWithCells(*listbox);
+    const auto& pool = samples();
+    std::size_t shift = 1;
+    for (auto _ : state) {
+        const Listbox::Batch batch(*listbox);
+        for (int row = 0; row < Rows; ++row) {
+            const auto& s = pool[(static_cast<std::size_t>(row) + shift) % pool.size()];
+            listbox->SetCell(row, 3, s[3]);
+            listbox->SetCell(row, 4, s[4]);
+            listbox->SetCell(row, 5, s[5]);
+        }
+        shift += 7;
+    }
+    state.counters["rows"] = Rows;
+    state.counters["peak MB"] = statusKilobytes("VmHWM") / 1024;
+}
+BENCHMARK(BM_RewriteThreeCellsPerRow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Scrolling to the bottom of a shown million-row list and painting what is visible there.
+void BM_PaintAtBottom(benchmark::State& state)
+{
+    auto listbox = sixColumns();
+    fillWithCells(*listbox);
+    listbox->SetHasHeading(true);
+    listbox->SetBounds(0, 0, 748, 551);
+    listbox->CellBackgroundPaint = [](Listbox&, platform::Graphics&, std::int64_t, std::int64_t) { return false; };
+    listbox->widget()->show();
+    QApplication::processEvents();
+    QTableView* view = listbox->view();
+    bool bottom = false;
+    for (auto _ : state) {
+        bottom ? view->scrollToTop() : view->scrollToBottom();
+        bottom = !bottom;
+        benchmark::DoNotOptimize(view->viewport()->grab());
+    }
+}
+BENCHMARK(BM_PaintAtBottom)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
