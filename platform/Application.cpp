@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Listbox.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 
@@ -45,10 +46,21 @@ Window* commandWindow(const std::string& name)
     return nullptr;
 }
 
+// A cell being edited keeps its text in the editor until the edit ends; a command must see what
+// the user typed (Save would otherwise write the old text), so every open edit ends first.
+void commitOpenEdits()
+{
+    for (Window* open : openWindows())
+        for (Control* control : open->Controls())
+            if (auto* listbox = dynamic_cast<Listbox*>(control))
+                listbox->CommitEdit();
+}
+
 bool dispatch(const std::string& name, const MenuItem* item, Window* window)
 {
     if (!isCommand(item))
         return false;
+    commitOpenEdits();
     if (window && window->IsOpen() && window->RunMenuHandler(name))
         return true;
     if (Application* app = Application::Current(); app && app->RunMenuHandler(name))

@@ -2,10 +2,12 @@
 // and grow the table, "add row" and "delete row" keep the row count the conversions rely on.
 #include "TestApp.h"
 
+#include "platform/Application.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -62,6 +64,7 @@ private slots:
     void deleteSelectedRows();
     void numbersKeepGapsAndRepeat();
     void stripes();
+    void menuCommandEndsOpenEdit();
 };
 
 void DataTableTest::geographicEdit_data()
@@ -290,6 +293,23 @@ void DataTableTest::stripes()
     };
     QCOMPARE(colourAt(0), 0xFFFFFFu);
     QCOMPARE(colourAt(1), 0xF6F6F6u);
+}
+
+void DataTableTest::menuCommandEndsOpenEdit()
+{
+    Window1& window = Window1::instance();
+    platform::Listbox& listbox = tableWithRows(window, 1);
+    listbox.SetCell(0, 2, "40.7");
+    listbox.EditCell(0, 1);
+    auto* editor = qobject_cast<QLineEdit*>(listbox.editorWidget());
+    QVERIFY(editor);
+    editor->setText("-74");
+
+    // A command chosen while a cell is being edited sees what was typed, converted.
+    QVERIFY(platform::ChooseMenuItem("WindowDataTable"));
+
+    QCOMPARE(listbox.Cell(0, 1), std::string("-74"));
+    QCOMPARE(listbox.Cell(0, 3), std::string("18"));
 }
 
 QTEST_MAIN(DataTableTest)
