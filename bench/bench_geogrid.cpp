@@ -181,7 +181,7 @@ BENCHMARK(BM_PROJ_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoGrid_utm2ll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PROJ_inverse)->Unit(benchmark::kMillisecond);
 
-// Keeps the CPU time per point of every plain run for the summary.
+// Keeps the CPU time per point of every benchmark (the best of its repetitions) for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -189,9 +189,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                nsPerPoint[run.run_name.function_name] = run.cpu_accumulated_time * 1e9
-                                                         / static_cast<double>(run.iterations)
-                                                         / static_cast<double>(pointCount);
+                const double ns = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations)
+                                  / static_cast<double>(pointCount);
+                const auto [it, added] = nsPerPoint.try_emplace(run.run_name.function_name, ns);
+                it->second = std::min(it->second, ns); // best of the repetitions
             }
         }
     }

@@ -167,7 +167,8 @@ void inverseTransverseMercator(double x, double y, double lambda0, const Ellipso
                 * (D2 / 2 - (5 + 3 * T1 + 10 * C1 - 4 * C1 * C1 - 9 * el.ep2) * D4 / 24
                    + (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * el.ep2 - 3 * C1 * C1) * D6 / 720);
     lambda = lambda0
-             + (D - (1 + 2 * T1 + C1) * D3 / 6 + (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * el.ep2 + 24 * T1 * T1) * D5 / 120)
+             + (D - (1 + 2 * T1 + C1) * D3 / 6
+                + (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * el.ep2 + 24 * T1 * T1) * D5 / 120)
                    / cosPhi1;
 }
 

@@ -80,10 +80,12 @@ void TestConversion::forward_data()
     // One millionth of a degree south: 0.9996 * 0.1106 m of meridian below the false northing.
     QTest::newRow("just south of the equator") << 3.0 << -1e-6 << qint64{0} << qint64{31} << qint64{9} << 500000.0
                                                << 9999999.8895;
-    QTest::newRow("south special area") << 10.0 << 60.0 << qint64{0} << qint64{32} << qint64{17} << 639422.088 << noValue;
+    QTest::newRow("south special area") << 10.0 << 60.0 << qint64{0} << qint64{32} << qint64{17} << 639422.088
+                                        << noValue;
     QTest::newRow("84 is transverse Mercator") << 0.0 << 84.0 << qint64{0} << qint64{31} << qint64{20} << 465005.345
                                                << noValue;
-    QTest::newRow("above 84 is polar") << 0.0 << 84.000001 << qint64{0} << qint64{31} << qint64{20} << 2000000.0 << noValue;
+    QTest::newRow("above 84 is polar") << 0.0 << 84.000001 << qint64{0} << qint64{31} << qint64{20} << 2000000.0
+                                       << noValue;
     QTest::newRow("north polar") << 0.0 << 89.0 << qint64{0} << qint64{31} << qint64{21} << 2000000.0 << 1888973.480;
     QTest::newRow("south polar") << 0.0 << -89.0 << qint64{0} << qint64{31} << qint64{-1} << 2000000.0 << 2111026.520;
     QTest::newRow("south polar off the meridian") << 30.0 << -88.0 << qint64{0} << qint64{36} << qint64{-1}

@@ -235,8 +235,8 @@ void TestReference::projVectors_data()
 
     QFile file(QStringLiteral(GRIDWELL_SHARED_TESTDATA "/proj_utm_cases.tsv"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTest::newRow("file missing") << QString() << noValue << noValue << qint64{0} << false << false << noValue << noValue << noValue
-                                      << noValue;
+        QTest::newRow("file missing") << QString() << noValue << noValue << qint64{0} << false << false << noValue
+                                      << noValue << noValue << noValue;
         return;
     }
     file.readLine(); // header
@@ -292,7 +292,8 @@ void TestReference::projVectors()
         GeoGrid::ll2utm(in1, in2, easting, northing, record);
         double dNorthing = northing - exp2;
         if (!polar) { // compare the projected y: the false northings follow different rules
-            dNorthing = (in2 < 0 ? northing - falseNorthingSouth : northing) - (south ? exp2 - falseNorthingSouth : exp2);
+            const double ourY = in2 < 0 ? northing - falseNorthingSouth : northing;
+            dNorthing = ourY - (south ? exp2 - falseNorthingSouth : exp2);
         }
         const double metres = std::hypot(easting - exp1, dNorthing);
         QVERIFY2(metres <= tolerance, qPrintable(QStringLiteral("%1 mm").arg(metres * 1e3)));

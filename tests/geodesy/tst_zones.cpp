@@ -136,7 +136,8 @@ void TestZones::gridZone()
     QCOMPARE(record[1], std::int64_t{zone});
     QCOMPARE(record[2], std::int64_t{band});
     if (!std::isnan(meridian)) {
-        QVERIFY2(std::abs(lambda0 * degreesPerRadian - meridian) < 1e-9, qPrintable(QString::number(lambda0 * degreesPerRadian)));
+        QVERIFY2(std::abs(lambda0 * degreesPerRadian - meridian) < 1e-9,
+                 qPrintable(QString::number(lambda0 * degreesPerRadian)));
     }
 }
 
@@ -192,7 +193,8 @@ void TestZones::lambda0()
 
     if (accepted) {
         QCOMPARE(status, std::int64_t{0});
-        QVERIFY2(std::abs(lambda0 * degreesPerRadian - meridian) < 1e-9, qPrintable(QString::number(lambda0 * degreesPerRadian)));
+        QVERIFY2(std::abs(lambda0 * degreesPerRadian - meridian) < 1e-9,
+                 qPrintable(QString::number(lambda0 * degreesPerRadian)));
         QVERIFY(platform::testing::messages().empty());
     } else {
         QCOMPARE(status, std::int64_t{-1});
