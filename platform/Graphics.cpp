@@ -3,6 +3,7 @@
 #include "platform/Picture.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 
@@ -30,5 +31,22 @@ std::shared_ptr<Picture> Picture::FromResource(const std::string& name)
         return nullptr;
     return std::make_shared<Picture>(std::move(image));
 }
+
+void Graphics::DrawString(const std::string& text, int left, int baseline)
+{
+    painter_.save();
+    painter_.setPen(QColor::fromRgb(foreColor_));
+    painter_.drawText(x_ + left, y_ + baseline, QString::fromStdString(text));
+    painter_.restore();
+}
+
+int Graphics::StringWidth(const std::string& text) const
+{
+    return painter_.fontMetrics().horizontalAdvance(QString::fromStdString(text));
+}
+
+int Graphics::TextHeight() const { return painter_.fontMetrics().height(); }
+
+int Graphics::TextAscent() const { return painter_.fontMetrics().ascent(); }
 
 } // namespace platform

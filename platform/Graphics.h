@@ -3,6 +3,7 @@
 // canvas), with coordinates relative to that area's top-left corner.
 
 #include <cstdint>
+#include <string>
 
 class QPainter;
 
@@ -27,6 +28,14 @@ public:
     void FillRect(int left, int top, int width, int height);
     // Draws the picture at its own size with its top-left corner at (left, top).
     void DrawPicture(const Picture& picture, int left, int top);
+
+    // One line of UTF-8 text in ForeColor and the font of what is painted, the left end of its
+    // baseline at (left, baseline).
+    void DrawString(const std::string& text, int left, int baseline);
+    // Width of that line in pixels, and the font's line height and ascent.
+    int StringWidth(const std::string& text) const;
+    int TextHeight() const;
+    int TextAscent() const;
 
 private:
     QPainter& painter_;
