@@ -33,7 +33,7 @@ void About::CreateControls0()
     auto& version = AddControl<platform::Label>("Label2");
     version.SetBounds(20, 36, 802, 53);
     version.SetTabIndex(1);
-    version.SetText("v. 1.5.1\r\rConverts point lists between longitude-latitude and UTM coordinates.");
+    version.SetText("v. 1.5.1\r\rFormulas after J. P. Snyder (USGS); zone map from Natural Earth data.");
     version.SetTextAlign(1);
     version.SetMultiLine(true);
 
@@ -51,7 +51,7 @@ platform::TextArea& About::TextArea1() const { return ControlByName<platform::Te
 
 bool About::Event_MouseDown(int, int)
 {
-    instance().Close();
+    Close();
     return false;
 }
 
@@ -79,8 +79,8 @@ const char* About::HelpText()
            "The conversions use the published transverse Mercator and polar stereographic series of J. P. "
            "Snyder, Map Projections - A Working Manual, USGS Professional Paper 1395, 1987.\r"
            "\r"
-           "The zone map is drawn by Gridwell's own tool from Natural Earth data (1:10m Admin 0 countries, as "
-           "shipped with Debian's qgis-common). Natural Earth data is in the public domain.\r"
+           "The zone map is drawn by Gridwell's own tool from the Natural Earth countries layer that Debian's "
+           "qgis-common package ships. Natural Earth data is in the public domain.\r"
            "\r"
            "Gridwell comes with no warranty. Check its results before you rely on them. No datum shift is "
            "applied: choosing a datum only changes the ellipsoid the coordinates are computed on.";

@@ -42,7 +42,9 @@ void Window1::Layout()
     SetMenuBar(&MenuBar1::instance());
     SetTitle("Untitled");
     SetSize(816, 695);
-    SetMinSize(64, 64);
+    // Narrower than this, the controls that follow the right edge slide over the ones that stay
+    // (the datum pop-up under "delete row", the two radio buttons into each other).
+    SetMinSize(700, 300);
     SetMaxSize(32000, 32000);
     SetFrame(0);
     SetHasCloseButton(true);
