@@ -10,6 +10,8 @@ void About::Layout()
     SetMaxSize(32000, 32000);
     SetFrame(3);
     SetHasCloseButton(true);
+    SetHasMinimizeButton(false);
+    SetHasMaximizeButton(false);
     SetResizable(false);
     SetVisible(true);
 }

@@ -48,6 +48,8 @@ void Window1::Layout()
     SetMaxSize(32000, 32000);
     SetFrame(0);
     SetHasCloseButton(true);
+    SetHasMinimizeButton(true);
+    SetHasMaximizeButton(false);
     SetResizable(true);
     SetVisible(true);
 }

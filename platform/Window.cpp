@@ -265,11 +265,30 @@ void Window::SetHasCloseButton(bool on)
     applyWindowFlags();
 }
 
+void Window::SetHasMinimizeButton(bool on)
+{
+    minimizeButton_ = on;
+    applyWindowFlags();
+}
+
+void Window::SetHasMaximizeButton(bool on)
+{
+    maximizeButton_ = on;
+    applyWindowFlags();
+}
+
 void Window::applyWindowFlags()
 {
     Qt::WindowFlags flags = IsModalKind() ? Qt::Dialog : Qt::Window;
-    if (!closeButton_)
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    if (!closeButton_ || !minimizeButton_ || !maximizeButton_) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (closeButton_)
+            flags |= Qt::WindowCloseButtonHint;
+        if (minimizeButton_)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (maximizeButton_)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     const bool shown = host_->isVisible();
     host_->setWindowFlags(flags);
     if (shown)

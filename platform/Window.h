@@ -88,6 +88,11 @@ public:
     // system (Alt+F4) and QWidget::close() are refused.
     void SetHasCloseButton(bool on);
     bool HasCloseButton() const { return closeButton_; }
+    // The title bar's minimise and maximise buttons (both shown unless switched off).
+    void SetHasMinimizeButton(bool on);
+    bool HasMinimizeButton() const { return minimizeButton_; }
+    void SetHasMaximizeButton(bool on);
+    bool HasMaximizeButton() const { return maximizeButton_; }
 
     // Before Construct has finished: whether construction shows the window (default on).
     // Afterwards: shows or hides it.
@@ -195,6 +200,8 @@ private:
     int frame_ = 0;
     bool resizable_ = true;
     bool closeButton_ = true;
+    bool minimizeButton_ = true;
+    bool maximizeButton_ = true;
     bool designVisible_ = true;
     bool constructed_ = false;
     bool open_ = false;
