@@ -5,6 +5,7 @@
 #include "mainwindow/DatumTable.h"
 #include "mainwindow/Window1.h"
 #include "platform/Text.h"
+#include "platform/VectorState.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
     // that are not there.
     const std::int64_t rows = std::min(GeoGrid::npts, listbox.ListCount());
     platform::Listbox::Batch batch(listbox);
+    platform::ClearVectorState();
     for (std::int64_t row = 0; row < rows; ++row) {
         if (geographic) {
             double easting = 0;

@@ -127,52 +127,6 @@ bool isTrimmed(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// "d.ddde±xx" (the shortest scientific form) rewritten without an exponent; only called for
-// exponents from -5 to 14, so the result fits a small buffer.
-std::string plainFromScientific(std::string_view sci)
-{
-    char out[48];
-    std::size_t n = 0;
-    if (sci.front() == '-') {
-        out[n++] = '-';
-        sci.remove_prefix(1);
-    }
-    const std::size_t e = sci.find('e');
-    char digits[24];
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (sci[i] != '.')
-            digits[count++] = sci[i];
-    }
-    int exponent = 0;
-    const std::string_view exponentText = sci.substr(e + 1);
-    const char* first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(first, exponentText.data() + exponentText.size(), exponent);
-
-    auto put = [&](char c, std::size_t times) {
-        for (std::size_t i = 0; i < times; ++i)
-            out[n++] = c;
-    };
-    auto putDigits = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            out[n++] = digits[i];
-    };
-    if (exponent < 0) {
-        put('0', 1);
-        put('.', 1);
-        put('0', static_cast<std::size_t>(-exponent - 1));
-        putDigits(0, count);
-    } else if (static_cast<std::size_t>(exponent) + 1 >= count) {
-        putDigits(0, count);
-        put('0', static_cast<std::size_t>(exponent) + 1 - count);
-    } else {
-        const auto point = static_cast<std::size_t>(exponent) + 1;
-        putDigits(0, point);
-        put('.', 1);
-        putDigits(point, count);
-    }
-    return std::string(out, n);
-}
 
 } // namespace
 
@@ -201,13 +155,12 @@ std::string Str(double x)
     if (x == 0)
         return "0";
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
-    (void)ec; // 64 characters hold any double
-    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const double magnitude = std::fabs(x);
-    if (magnitude >= 1e-5 && magnitude < 1e15)
-        return plainFromScientific(scientific);
-    return std::string(scientific);
+    // Both forms are the shortest text that reads back to x; 64 characters hold any double.
+    const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, format);
+    (void)ec;
+    return std::string(buffer, end);
 }
 
 std::string Str(std::int64_t n)

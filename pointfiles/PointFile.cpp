@@ -10,14 +10,13 @@ const std::string kTab = "\t";
 
 Header classifyHeader(std::string_view line)
 {
-    using platform::CountFields;
     using platform::InStr;
-    using platform::NthField;
     using platform::TextEquals;
 
     const std::string header = platform::Trim(line);
-    const std::int64_t fields = CountFields(header, kTab);
-    const std::string first = NthField(header, kTab, 1);
+    const std::int64_t fields = platform::CountFields(header, kTab);
+    const std::string first = platform::NthField(header, kTab, 1);
+    const bool hasLongitude = InStr(header, "Longitude") >= 1;
     Header result;
     if (InStr(header, "Eastings") >= 1) {
         if (fields == 3) {
@@ -29,13 +28,13 @@ Header classifyHeader(std::string_view line)
             result.kind = HeaderKind::UtmAskZone;
             return result;
         }
-        if (InStr(header, "Longitude") < 1) {
+        if (!hasLongitude) {
             result.kind = HeaderKind::UtmNoZone;
             return result;
         }
-        // Save Table's own header: read back as the coordinates it starts with.
+        // Save Table's own header: read back as the coordinates its lines start with.
     }
-    if (InStr(header, "Longitude") >= 1) {
+    if (hasLongitude) {
         result.kind = HeaderKind::Geographic;
         result.latitudeFirst = TextEquals(first, "Latitude");
     }
@@ -55,32 +54,76 @@ bool isUtm(HeaderKind kind)
         || kind == HeaderKind::UtmNoZone;
 }
 
+LineFields cutFields(std::string_view line)
+{
+    LineFields result;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', begin);
+        const std::size_t end = tab == std::string_view::npos ? line.size() : tab;
+        if (result.count <= 3)
+            result.field[static_cast<std::size_t>(result.count - 1)] = line.substr(begin, end - begin);
+        if (tab == std::string_view::npos)
+            return result;
+        ++result.count;
+        begin = tab + 1;
+    }
+}
+
 UtmLine readUtmLine(std::string_view line, bool zoneFirst)
 {
-    using platform::NthField;
     using platform::Val;
+    const LineFields fields = cutFields(line);
     UtmLine result;
-    if (platform::CountFields(line, kTab) == 3) {
-        const int zoneField = zoneFirst ? 1 : 3;
-        const int eastingField = zoneFirst ? 2 : 1;
+    if (fields.count == 3) {
+        const std::size_t zoneField = zoneFirst ? 0 : 2;
+        const std::size_t eastingField = zoneFirst ? 1 : 0;
         result.hasZone = true;
-        result.zone = platform::Trunc(Val(NthField(line, kTab, zoneField)));
-        result.easting = Val(NthField(line, kTab, eastingField));
-        result.northing = Val(NthField(line, kTab, eastingField + 1));
+        result.zone = platform::Trunc(Val(fields.field[zoneField]));
+        result.easting = Val(fields.field[eastingField]);
+        result.northing = Val(fields.field[eastingField + 1]);
         return result;
     }
-    result.easting = Val(NthField(line, kTab, 1));
-    result.northing = Val(NthField(line, kTab, 2));
+    result.easting = Val(fields.field[0]);
+    result.northing = Val(fields.field[1]);
     return result;
 }
 
-GeographicLine readGeographicLine(std::string_view line, bool latitudeFirst)
+void convertLine(const Header& header, std::string_view line, GeoGrid::ZoneRecord& zone, RowCells& cells)
 {
-    std::string first = platform::NthField(line, kTab, 1);
-    std::string second = platform::NthField(line, kTab, 2);
-    if (latitudeFirst)
-        return {std::move(second), std::move(first)};
-    return {std::move(first), std::move(second)};
+    using platform::Str;
+    auto& [longitudeCell, latitudeCell, zoneCell, eastingCell, northingCell] = cells.cell;
+
+    if (header.kind == HeaderKind::Geographic) {
+        const LineFields fields = cutFields(line);
+        longitudeCell.assign(fields.field[header.latitudeFirst ? 1 : 0]);
+        latitudeCell.assign(fields.field[header.latitudeFirst ? 0 : 1]);
+        double easting = 0.0;
+        double northing = 0.0;
+        GeoGrid::ll2utm(platform::Val(longitudeCell), platform::Val(latitudeCell), easting, northing, zone);
+        zoneCell = Str(zone[1]);
+        eastingCell = Str(easting);
+        northingCell = Str(northing);
+        return;
+    }
+    if (isUtm(header.kind)) {
+        const UtmLine point = readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
+        if (point.hasZone)
+            zone[1] = point.zone;
+        zone[2] = zone[1] <= -1 ? 5 : 15;
+        zoneCell = Str(zone[1]);
+        eastingCell = Str(point.easting);
+        northingCell = Str(point.northing);
+        // A rejected zone writes nothing here: the row shows 0 and 0, never the point before it.
+        double longitude = 0.0;
+        double latitude = 0.0;
+        GeoGrid::utm2ll(point.easting, point.northing, longitude, latitude, zone);
+        longitudeCell = Str(longitude);
+        latitudeCell = Str(latitude);
+        return;
+    }
+    for (std::string& cell : cells.cell)
+        cell.clear();
 }
 
 std::string paddedLabel(std::int64_t rowNumber)
@@ -105,7 +148,7 @@ const SaveLayout& saveLayout(std::string_view kind)
     return all;
 }
 
-std::string joinFields(const std::vector<std::string_view>& fields)
+std::string joinFields(const std::vector<std::string>& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -114,6 +157,22 @@ std::string joinFields(const std::vector<std::string_view>& fields)
         line += fields[i];
     }
     return line;
+}
+
+std::string skippedRowsMessage(std::int64_t skipped)
+{
+    return platform::Str(skipped)
+        + " unchecked rows were skipped. To write these rows to a data file, make sure they are checked";
+}
+
+std::string readFailedMessage(const std::string& nativePath, const std::string& reason)
+{
+    return "The file \"" + nativePath + "\" could not be read: " + reason;
+}
+
+std::string saveFailedMessage(const std::string& nativePath, const std::string& reason)
+{
+    return "The file \"" + nativePath + "\" could not be saved: " + reason;
 }
 
 } // namespace pointfiles

@@ -1,8 +1,14 @@
 #pragma once
 // The point file (read by File > Open) and the conversion file (written by the Save commands):
 // tab-separated text, one point per line after a header line. These functions know nothing of
-// windows; the commands in FileCommands.cpp put their results into the data table.
+// windows; the commands in FileCommands.cpp put their results into the data table and the file.
+//
+// Point file: line 1 is the header, which decides the kind (see classifyHeader); every further
+// line is one point, blank lines included. Fields are cut at tabs only; no quoting, no comments.
 
+#include "geodesy/GeoGrid.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +23,7 @@ enum class HeaderKind {
     UtmAskZone,   // "Eastings, Northings": one zone for the file, asked from the user
     UtmNoZone,    // "Eastings" with another field count: only 3-field lines carry a zone
     Geographic,   // "Longitude": longitude and latitude in decimal degrees
-    Unknown,      // neither word: lines are listed, not read
+    Unknown,      // neither word: lines become rows with nothing but their label
 };
 
 struct Header {
@@ -25,10 +31,17 @@ struct Header {
     bool latitudeFirst = false; // Geographic only: field 1 is the latitude
 };
 
-// Classifies a header line (trimmed here). Words are matched ignoring letter case, so the header
-// Save UTM writes ("UTM Zone", "Eastings", "Northings") reads as zone-first UTM data. A header that
-// holds "Eastings" with neither 2 nor 3 fields but also "Longitude" is geographic: that is the
-// header Save Table writes, and its lines start with longitude and latitude.
+// Classifies a header line after trimming it; the first rule that holds decides:
+//   contains "Eastings", 3 fields, field 1 "zone" or "utm zone"   UtmZoneFirst
+//   contains "Eastings", 3 fields, field 1 anything else           UtmZoneLast
+//   contains "Eastings", 2 fields                                  UtmAskZone
+//   contains "Eastings" and not "Longitude"                        UtmNoZone
+//   contains "Longitude"                                           Geographic
+//   anything else (an empty line too)                              Unknown
+// Words are matched ignoring letter case, so the header Save UTM writes ("UTM Zone", "Eastings",
+// "Northings") reads as zone-first UTM data. A header that holds "Eastings" with neither 2 nor 3
+// fields but also "Longitude" is geographic: that is the header Save Table writes, whose lines
+// start with longitude and latitude. Geographic data is latitude first when field 1 is "Latitude".
 Header classifyHeader(std::string_view line);
 
 // The kind recorded for the file being opened: "UTM", "LL" or "?".
@@ -36,27 +49,50 @@ std::string dataAsEntered(HeaderKind kind);
 
 bool isUtm(HeaderKind kind);
 
-// One UTM data line. Exactly 3 fields carry a zone (first or last by the header); any other
-// count is easting and northing in the zone already in force.
+// The first three fields of a line cut at tabs ("" past the last) and how many fields it has in
+// all (an empty line has 1). The views point into `line`.
+struct LineFields {
+    std::int64_t count = 1;
+    std::array<std::string_view, 3> field{};
+};
+LineFields cutFields(std::string_view line);
+
+// One UTM data line. Exactly 3 fields carry a zone (field 1 when zoneFirst, else field 3, the
+// other two easting then northing); any other count is easting and northing in the zone already
+// in force. Numbers that do not parse read as 0.
 struct UtmLine {
     bool hasZone = false;
     std::int64_t zone = 0; // truncated toward zero; negative means southern hemisphere
-    double easting = 0.0;
-    double northing = 0.0;
+    double easting = 0.0;  // metres
+    double northing = 0.0; // metres
 };
 UtmLine readUtmLine(std::string_view line, bool zoneFirst);
 
-// The longitude and latitude fields of a geographic line, as text, in that order.
-struct GeographicLine {
-    std::string longitude;
-    std::string latitude;
+// Cells 1 to 5 of the data-table row a data line becomes: Longitude, Latitude, Zone, Easting,
+// Northing. Kept between lines so that their buffers are reused.
+struct RowCells {
+    std::array<std::string, 5> cell;
 };
-GeographicLine readGeographicLine(std::string_view line, bool latitudeFirst);
 
-// The row label File > Open writes: the number padded with spaces to three characters.
+// Fills `cells` from one data line of a file with this header, converting on the ellipsoid in
+// force (GeoGrid::a, GeoGrid::b). `zone` is the record File > Open converts with
+// (GeoGrid::utmZone), kept from line to line:
+// - Geographic: the line's longitude and latitude texts go into cells 1 and 2 unchanged; zone,
+//   easting and northing are computed, the zone without a hemisphere sign; the point's zone and
+//   band are left in `zone` (fixed-zone mode keeps element 1, as the conversion does).
+// - UTM: a line with a zone field puts its zone into element 1, which then stays in force for
+//   the lines without one; element 2 becomes 5 (zone <= -1) or 15. Cells 3 to 5 are the numbers
+//   read, the zone with its sign; cells 1 and 2 the converted longitude and latitude, or 0 and 0
+//   when the conversion rejects the zone (it shows its own two messages then).
+// - Unknown: every cell empty.
+void convertLine(const Header& header, std::string_view line, GeoGrid::ZoneRecord& zone, RowCells& cells);
+
+// The row label File > Open writes: the 1-based row number padded with spaces to three characters
+// ("  1", " 10", "100", "1000").
 std::string paddedLabel(std::int64_t rowNumber);
 
-// The header words and data-table columns of each Save command's kind ("all", "UTM", "LL").
+// The header words and data-table columns (1 Longitude .. 5 Northing) of each Save command's kind:
+// "all" (Save Table), "UTM" (Save UTM), "LL" (Save Long-Latitude). Another kind gives "all"'s.
 struct SaveLayout {
     std::vector<std::string> header;
     std::vector<int> columns;
@@ -64,6 +100,16 @@ struct SaveLayout {
 const SaveLayout& saveLayout(std::string_view kind);
 
 // Fields joined by one tab each.
-std::string joinFields(const std::vector<std::string_view>& fields);
+std::string joinFields(const std::vector<std::string>& fields);
+
+// The name the save chooser suggests.
+inline constexpr char kSuggestedSaveName[] = "GeoGrid conversion.txt";
+
+// The message shown after a save that left out unchecked rows ("3 unchecked rows were skipped...").
+std::string skippedRowsMessage(std::int64_t skipped);
+// The message shown when File > Open cannot read the chosen file, and when a Save cannot write
+// it: the file's path as the system writes it, and the system's reason.
+std::string readFailedMessage(const std::string& nativePath, const std::string& reason);
+std::string saveFailedMessage(const std::string& nativePath, const std::string& reason);
 
 } // namespace pointfiles

@@ -1,0 +1,86 @@
+#include "pointfiles/UTMZoneDialog.h"
+
+#include "geodesy/GeoGrid.h"
+#include "platform/Text.h"
+
+UTMZoneDialog& UTMZoneDialog::instance()
+{
+    return platform::ImplicitInstance<UTMZoneDialog>("UTMZoneDialog.UTMZoneDialog");
+}
+
+void UTMZoneDialog::Layout()
+{
+    SetTitle("Specify UTM Zone");
+    SetSize(321, 159);
+    SetMinSize(64, 64);
+    SetMaxSize(32000, 32000);
+    SetFrame(8);
+    SetHasCloseButton(false);
+    SetResizable(false);
+    SetVisible(true);
+}
+
+void UTMZoneDialog::CreateControls()
+{
+    CreateControls0();
+    Open = [this](platform::Window&) { Event_Open(); };
+}
+
+void UTMZoneDialog::CreateControls0()
+{
+    using namespace platform;
+
+    auto& label = AddControl<Label>("Label1");
+    label.SetBounds(20, 14, 281, 49);
+    label.SetLocks(true, true, false, false);
+    label.SetTabIndex(0);
+    label.SetText("What is the UTM zone of the entered data? Use a minus sign (-) for the Southern Hemisphere.");
+    label.SetMultiLine(true);
+    label.SetTextAlign(0);
+
+    auto& field = AddControl<TextField>("TextField1");
+    field.SetBounds(120, 75, 80, 22);
+    field.SetLocks(true, true, false, false);
+    field.SetTabIndex(1);
+
+    auto& okay = AddControl<PushButton>("PushButton1");
+    okay.SetBounds(221, 119, 80, 20);
+    okay.SetLocks(false, false, true, true);
+    okay.SetTabIndex(2);
+    okay.SetCaption("Okay");
+    okay.SetDefault(true);
+    okay.Action = [this](PushButton& b) { PushButton1_Action(b); };
+
+    auto& cancel = AddControl<PushButton>("PushButton2");
+    cancel.SetBounds(20, 119, 80, 20);
+    cancel.SetLocks(true, false, false, true);
+    cancel.SetTabIndex(3);
+    cancel.SetCaption("Cancel");
+    cancel.SetCancel(true);
+    cancel.Action = [this](PushButton& b) { PushButton2_Action(b); };
+}
+
+platform::Label& UTMZoneDialog::Label1() const { return ControlByName<platform::Label>("Label1"); }
+platform::TextField& UTMZoneDialog::TextField1() const { return ControlByName<platform::TextField>("TextField1"); }
+platform::PushButton& UTMZoneDialog::PushButton1() const { return ControlByName<platform::PushButton>("PushButton1"); }
+platform::PushButton& UTMZoneDialog::PushButton2() const { return ControlByName<platform::PushButton>("PushButton2"); }
+
+void UTMZoneDialog::Event_Open()
+{
+    TextField1().SetText(platform::Str(GeoGrid::utmZone[1]));
+    TextField1().SetFocus();
+    TextField1().SelectAll();
+}
+
+void UTMZoneDialog::PushButton1_Action(platform::PushButton&)
+{
+    GeoGrid::utmZone[1] = platform::Trunc(platform::Val(TextField1().Text()));
+    GeoGrid::utmZone[2] = GeoGrid::utmZone[1] <= -1 ? 5 : 15;
+    Close();
+}
+
+void UTMZoneDialog::PushButton2_Action(platform::PushButton&)
+{
+    GeoGrid::utmZone[1] = 0;
+    Close();
+}

@@ -1,0 +1,130 @@
+// The point file's header rules, its UTM lines and the row labels, without a window.
+
+#include "pointfiles/PointFile.h"
+
+#include <QTest>
+
+#include <limits>
+
+using pointfiles::HeaderKind;
+
+Q_DECLARE_METATYPE(HeaderKind)
+
+class PointFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void classifiesHeader_data();
+    void classifiesHeader();
+    void readsUtmLine_data();
+    void readsUtmLine();
+    void padsLabel_data();
+    void padsLabel();
+};
+
+void PointFileTest::classifiesHeader_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::addColumn<bool>("latitudeFirst");
+    QTest::addColumn<QString>("dataAsEntered");
+
+    QTest::newRow("longitude, latitude") << "Longitude\tLatitude" << HeaderKind::Geographic << false << "LL";
+    QTest::newRow("latitude first") << "Latitude\tLongitude" << HeaderKind::Geographic << true << "LL";
+    QTest::newRow("latitude first, any case") << "LATITUDE\tlongitude" << HeaderKind::Geographic << true << "LL";
+    QTest::newRow("zone first") << "Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << false << "UTM";
+    // The header Save UTM writes reopens as zone-first data.
+    QTest::newRow("UTM Zone first") << "UTM Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << false << "UTM";
+    QTest::newRow("zone first, trimmed") << "  zone\tEastings\tNorthings\t\r\n" << HeaderKind::UtmZoneFirst << false
+                                         << "UTM";
+    QTest::newRow("easting, northing, zone") << "Eastings\tNorthings\tZone" << HeaderKind::UtmZoneLast << false
+                                             << "UTM";
+    QTest::newRow("two fields") << "Eastings\tNorthings" << HeaderKind::UtmAskZone << false << "UTM";
+    QTest::newRow("one field") << "Eastings" << HeaderKind::UtmNoZone << false << "UTM";
+    QTest::newRow("four fields") << "Eastings\tNorthings\tHeight\tName" << HeaderKind::UtmNoZone << false << "UTM";
+    // Eastings is tested first: a 3-field header with both words is UTM.
+    QTest::newRow("three fields with longitude") << "Longitude\tEastings\tNorthings" << HeaderKind::UtmZoneLast
+                                                 << false << "UTM";
+    // The header Save Table writes reopens as the longitude and latitude its lines start with.
+    QTest::newRow("Save Table header") << "Longitude\tLatitude\tUTM Zone\tEastings\tNorthings"
+                                       << HeaderKind::Geographic << false << "LL";
+    QTest::newRow("Save Table order, latitude first") << "Latitude\tLongitude\tUTM Zone\tEastings\tNorthings"
+                                                      << HeaderKind::Geographic << true << "LL";
+    QTest::newRow("neither word") << "Name\tX\tY" << HeaderKind::Unknown << false << "?";
+    QTest::newRow("empty") << "" << HeaderKind::Unknown << false << "?";
+}
+
+void PointFileTest::classifiesHeader()
+{
+    QFETCH(QString, header);
+    QFETCH(HeaderKind, kind);
+    QFETCH(bool, latitudeFirst);
+    QFETCH(QString, dataAsEntered);
+
+    const pointfiles::Header result = pointfiles::classifyHeader(header.toStdString());
+    QCOMPARE(result.kind, kind);
+    QCOMPARE(result.latitudeFirst, latitudeFirst);
+    QCOMPARE(QString::fromStdString(pointfiles::dataAsEntered(result.kind)), dataAsEntered);
+}
+
+void PointFileTest::readsUtmLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("zoneFirst");
+    QTest::addColumn<bool>("hasZone");
+    QTest::addColumn<qint64>("zone");
+    QTest::addColumn<double>("easting");
+    QTest::addColumn<double>("northing");
+
+    QTest::newRow("zone first") << "18\t584482.352\t4505935.87" << true << true << qint64(18) << 584482.352
+                                << 4505935.87;
+    QTest::newRow("zone last") << "584482.352\t4505935.87\t-19" << false << true << qint64(-19) << 584482.352
+                               << 4505935.87;
+    QTest::newRow("zone truncated toward zero") << "-12.9\t1\t2" << true << true << qint64(-12) << 1.0 << 2.0;
+    QTest::newRow("two fields") << "500000\t100" << true << false << qint64(0) << 500000.0 << 100.0;
+    // A fourth field (a trailing tab too) leaves the line without a zone.
+    QTest::newRow("four fields") << "18\t500000\t100\t" << true << false << qint64(0) << 18.0 << 500000.0;
+    QTest::newRow("blank") << "" << true << false << qint64(0) << 0.0 << 0.0;
+    QTest::newRow("no numbers") << "a\tb\tc" << true << true << qint64(0) << 0.0 << 0.0;
+    QTest::newRow("huge zone clamped") << "1e300\t1\t2" << true << true << std::numeric_limits<qint64>::max() << 1.0
+                                       << 2.0;
+}
+
+void PointFileTest::readsUtmLine()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, zoneFirst);
+    QFETCH(bool, hasZone);
+    QFETCH(qint64, zone);
+    QFETCH(double, easting);
+    QFETCH(double, northing);
+
+    const pointfiles::UtmLine result = pointfiles::readUtmLine(line.toStdString(), zoneFirst);
+    QCOMPARE(result.hasZone, hasZone);
+    QCOMPARE(result.zone, zone);
+    QCOMPARE(result.easting, easting);
+    QCOMPARE(result.northing, northing);
+}
+
+void PointFileTest::padsLabel_data()
+{
+    QTest::addColumn<qint64>("row");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("1") << qint64(1) << "  1";
+    QTest::newRow("9") << qint64(9) << "  9";
+    QTest::newRow("10") << qint64(10) << " 10";
+    QTest::newRow("99") << qint64(99) << " 99";
+    QTest::newRow("100") << qint64(100) << "100";
+    QTest::newRow("1000") << qint64(1000) << "1000";
+}
+
+void PointFileTest::padsLabel()
+{
+    QFETCH(qint64, row);
+    QFETCH(QString, label);
+    QCOMPARE(QString::fromStdString(pointfiles::paddedLabel(row)), label);
+}
+
+QTEST_APPLESS_MAIN(PointFileTest)
+#include "tst_pointfile.moc"

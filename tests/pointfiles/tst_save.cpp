@@ -1,0 +1,282 @@
+// Save Table, Save UTM and Save Long-Latitude: the data-table form with its headers and the
+// skipped-rows count, the parsed-file form, files that reopen as what they hold, and saves that
+// fail without harming an earlier file.
+
+#include "../TestApp.h"
+#include "Reference.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace testing = platform::testing;
+
+namespace {
+
+const QString fixtures = QStringLiteral(GRIDWELL_TEST_DATA "/pointfiles/data/");
+
+const QStringList skippedOne{
+    "1 unchecked rows were skipped. To write these rows to a data file, make sure they are checked"};
+
+QStringList messagesShown()
+{
+    QStringList shown;
+    for (const std::string& message : platform::testing::messages())
+        shown << QString::fromStdString(message);
+    return shown;
+}
+
+// Three rows as the data table may hold them: computed, typed with a signed zone, half filled.
+void fillDataTable(const QList<int>& checks)
+{
+    static const std::vector<std::vector<std::string>> rows{
+        {"  1", "-74", "40.7", "18", "584482.352", "4505935.87"},
+        {"  2", "151.2", "-33.9", "-56", "334368.6", "6247443.2"},
+        {"  3", "10", "50", "", "", ""},
+    };
+    platform::Listbox& table = Window1::instance().Listbox1();
+    for (int row = 0; row < checks.size(); ++row) {
+        table.AddRow(rows[static_cast<std::size_t>(row)]);
+        table.SetCellState(row, 0, checks[row]);
+    }
+    GeoGrid::npts = checks.size();
+}
+
+// An imported table: a header row, then two rows, the second unchecked.
+void fillParsedTable()
+{
+    platform::Listbox& parsed = Window1::instance().Listbox2();
+    parsed.SetColumnCount(4);
+    parsed.AddRow({"1", "Name", "X", "Y"});
+    parsed.AddRow({"2", "A", "1.5", ""});
+    parsed.AddRow({"3", "B", "2", "3"});
+    for (int row = 0; row < 3; ++row)
+        parsed.SetCellState(row, 0, row == 2 ? 0 : 1);
+}
+
+} // namespace
+
+class SaveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dataTableForm_data();
+    void dataTableForm();
+    void parsedFileForm_data();
+    void parsedFileForm();
+    void cancelledChooserWritesNothing();
+    void reopensAsWritten_data();
+    void reopensAsWritten();
+    void failedSaveKeepsEarlierFile_data();
+    void failedSaveKeepsEarlierFile();
+
+private:
+    // Runs the command with the chooser answering `name` in the test's folder; returns the file.
+    QByteArray save(const char* command, const QString& name = "out.txt");
+
+    QTemporaryDir dir_;
+};
+
+void SaveTest::init()
+{
+    testapp::freshMainWindow();
+    QVERIFY(dir_.isValid());
+    QFile::remove(dir_.filePath("out.txt"));
+}
+
+void SaveTest::cleanup()
+{
+    QVERIFY(testing::queuesEmpty());
+}
+
+QByteArray SaveTest::save(const char* command, const QString& name)
+{
+    testing::queueChooser(dir_.filePath(name).toStdString());
+    if (!Window1::instance().RunMenuHandler(command))
+        qWarning("%s was not handled", command);
+    return reference::readFile(dir_.filePath(name));
+}
+
+void SaveTest::dataTableForm_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QList<int>>("checks");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("Save UTM, row 2 unchecked")
+        << QByteArray("FileSaveUTM") << QList<int>{1, 0, 1}
+        << QByteArray("UTM Zone\tEastings\tNorthings\n18\t584482.352\t4505935.87\n\t\t\n") << skippedOne;
+    QTest::newRow("Save Table, all checked")
+        << QByteArray("FileSaveTable") << QList<int>{1, 1, 1}
+        << QByteArray("Longitude\tLatitude\tUTM Zone\tEastings\tNorthings\n"
+                      "-74\t40.7\t18\t584482.352\t4505935.87\n"
+                      "151.2\t-33.9\t-56\t334368.6\t6247443.2\n"
+                      "10\t50\t\t\t\n")
+        << QStringList{};
+    QTest::newRow("Save Table, empty table") << QByteArray("FileSaveTable") << QList<int>{}
+                                             << QByteArray("Longitude\tLatitude\tUTM Zone\tEastings\tNorthings\n")
+                                             << QStringList{};
+    QTest::newRow("Save Long-Latitude, none checked")
+        << QByteArray("FileSaveLongLatitude") << QList<int>{0, 0, 0} << QByteArray("Longitude\tLatitude\n")
+        << QStringList{"3 unchecked rows were skipped. To write these rows to a data file, make sure they are checked"};
+}
+
+void SaveTest::dataTableForm()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QList<int>, checks);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, messages);
+
+    fillDataTable(checks);
+    QCOMPARE(save(command.constData()), written);
+    QCOMPARE(messagesShown(), messages);
+    QCOMPARE(Window1::instance().Listbox1().ListCount(), checks.size());
+}
+
+void SaveTest::parsedFileForm_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("parsedRows");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray parsed = "Name\tX\tY\nA\t1.5\t\nB\t2\t3\n";
+    QTest::newRow("Save Table, Parsed File page") << QByteArray("FileSaveTable") << 1 << true << parsed;
+    QTest::newRow("Save UTM, Parsed File page") << QByteArray("FileSaveUTM") << 1 << true << parsed;
+    QTest::newRow("Save Long-Latitude, Parsed File page") << QByteArray("FileSaveLongLatitude") << 1 << true << parsed;
+    const QByteArray dataTable = "UTM Zone\tEastings\tNorthings\n18\t584482.352\t4505935.87\n";
+    QTest::newRow("Parsed File page, empty table") << QByteArray("FileSaveUTM") << 1 << false << dataTable;
+    QTest::newRow("Zone Map page") << QByteArray("FileSaveUTM") << 2 << true << dataTable;
+    QTest::newRow("Table page") << QByteArray("FileSaveUTM") << 0 << true << dataTable;
+}
+
+void SaveTest::parsedFileForm()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, page);
+    QFETCH(bool, parsedRows);
+    QFETCH(QByteArray, written);
+
+    fillDataTable({1, 0});
+    if (parsedRows)
+        fillParsedTable();
+    Window1::instance().TabPanel1().SetValue(page);
+
+    QCOMPARE(save(command.constData()), written);
+    // Unchecked rows are counted in the data table only.
+    QCOMPARE(messagesShown(), page == 1 && parsedRows ? QStringList{} : skippedOne);
+}
+
+void SaveTest::cancelledChooserWritesNothing()
+{
+    fillDataTable({0});
+    testing::queueChooser("");
+    QVERIFY(Window1::instance().RunMenuHandler("FileSaveTable"));
+    QVERIFY(testing::messages().empty());
+    QVERIFY(QDir(dir_.path()).isEmpty());
+}
+
+void SaveTest::reopensAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("dataAsEntered");
+
+    QTest::newRow("Save Table") << QByteArray("FileSaveTable") << "LL";
+    QTest::newRow("Save Long-Latitude") << QByteArray("FileSaveLongLatitude") << "LL";
+    QTest::newRow("Save UTM") << QByteArray("FileSaveUTM") << "UTM";
+}
+
+void SaveTest::reopensAsWritten()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, dataAsEntered);
+
+    Window1& window = Window1::instance();
+    const platform::Listbox& table = window.Listbox1();
+    const auto openFile = [](const QString& path) {
+        testing::queueChooser(path.toStdString());
+        reference::answerDatum(0);
+        return Window1::instance().RunMenuHandler("FileOpen");
+    };
+    QVERIFY(openFile(fixtures + "save_table.txt"));
+    std::vector<std::vector<std::string>> before;
+    for (int row = 0; row < table.ListCount(); ++row)
+        before.push_back({table.Cell(row, 1), table.Cell(row, 2), table.Cell(row, 3), table.Cell(row, 4),
+                          table.Cell(row, 5)});
+
+    save(command.constData());
+    QVERIFY(openFile(dir_.filePath("out.txt")));
+
+    QVERIFY(testing::messages().empty());
+    QCOMPARE(GeoGrid::DataAsEntered, dataAsEntered.toStdString());
+    QCOMPARE(table.ListCount(), static_cast<std::int64_t>(before.size()));
+    for (int row = 0; row < table.ListCount(); ++row) {
+        const auto& was = before[static_cast<std::size_t>(row)];
+        for (int column = 3; column <= 5; ++column)
+            QCOMPARE(table.Cell(row, column), was[static_cast<std::size_t>(column - 1)]);
+        // Read back from grid coordinates, the point comes back to a millimetre (1e-8 degree).
+        QVERIFY(std::abs(platform::Val(table.Cell(row, 1)) - platform::Val(was[0])) < 1e-8);
+        QVERIFY(std::abs(platform::Val(table.Cell(row, 2)) - platform::Val(was[1])) < 1e-8);
+    }
+}
+
+void SaveTest::failedSaveKeepsEarlierFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fileSizeLimit"); // the disk fills up while writing
+
+    QTest::newRow("a folder in the way") << "folder" << false;
+    QTest::newRow("no such folder") << "missing/out.txt" << false;
+    QTest::newRow("disk full") << "out.txt" << true;
+}
+
+void SaveTest::failedSaveKeepsEarlierFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fileSizeLimit);
+
+    const QString path = dir_.filePath(name);
+    QVERIFY(QDir(dir_.path()).mkpath("folder"));
+    QVERIFY(reference::writeFile(dir_.filePath("folder/inside.txt"), "kept\n"));
+    QVERIFY(reference::writeFile(dir_.filePath("out.txt"), "earlier file\n"));
+    QList<int> checks(2000, 1);
+    checks[0] = 0;
+    fillDataTable({});
+    platform::Listbox& table = Window1::instance().Listbox1();
+    for (int row = 0; row < checks.size(); ++row) {
+        table.AddRow({"", "-74.123456789", "40.123456789", "18", "584482.352063", "4505935.870123"});
+        table.SetCellState(row, 0, checks[row]);
+    }
+
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    if (fileSizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, unlimited.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    testing::queueChooser(path.toStdString());
+    const bool handled = Window1::instance().RunMenuHandler("FileSaveTable");
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+
+    QVERIFY(handled);
+    // One message naming the file; the skipped-rows count only follows a save that worked.
+    const QStringList messages = messagesShown();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(messages[0]));
+    QCOMPARE(reference::readFile(dir_.filePath("out.txt")), "earlier file\n");
+    QCOMPARE(reference::readFile(dir_.filePath("folder/inside.txt")), "kept\n");
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+QTEST_MAIN(SaveTest)
+#include "tst_save.moc"

@@ -1,0 +1,103 @@
+// "Specify UTM Zone": what Okay and Cancel leave in the shared zone record, and what it proposes.
+
+#include "../TestApp.h"
+#include "pointfiles/UTMZoneDialog.h"
+
+#include <QTest>
+
+namespace testing = platform::testing;
+
+class ZoneDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testapp::freshMainWindow();
+        GeoGrid::utmZone = {0, 0, 7}; // element 2 shows whether a button wrote it
+    }
+    void cleanup() { QVERIFY(testing::queuesEmpty()); }
+
+    void answer_data();
+    void answer();
+    void proposesZoneSelected();
+    void looksAsDesigned();
+};
+
+void ZoneDialogTest::answer_data()
+{
+    QTest::addColumn<QString>("typed"); // "" presses Cancel
+    QTest::addColumn<qint64>("zone");
+    QTest::addColumn<qint64>("band");
+
+    QTest::newRow("southern") << "-19" << qint64(-19) << qint64(5);
+    QTest::newRow("northern") << "19" << qint64(19) << qint64(15);
+    QTest::newRow("fraction truncated") << "33.7" << qint64(33) << qint64(15);
+    QTest::newRow("negative fraction to 0") << "-0.4" << qint64(0) << qint64(15);
+    QTest::newRow("out of range accepted") << "99" << qint64(99) << qint64(15);
+    QTest::newRow("no number") << "south" << qint64(0) << qint64(15);
+    QTest::newRow("too large clamped") << "1e30" << std::numeric_limits<qint64>::max() << qint64(15);
+    QTest::newRow("cancel") << "" << qint64(0) << qint64(7);
+}
+
+void ZoneDialogTest::answer()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, zone);
+    QFETCH(qint64, band);
+
+    testing::queueModal([typed](platform::Window& window) {
+        auto& dialog = static_cast<UTMZoneDialog&>(window);
+        if (typed.isEmpty()) {
+            dialog.PushButton2().Push();
+            return;
+        }
+        dialog.TextField1().SetText(typed.toStdString());
+        dialog.PushButton1().Push();
+    });
+    UTMZoneDialog::instance().ShowModal();
+
+    QCOMPARE(GeoGrid::utmZone[1], zone);
+    QCOMPARE(GeoGrid::utmZone[2], band);
+}
+
+void ZoneDialogTest::proposesZoneSelected()
+{
+    GeoGrid::utmZone[1] = -23;
+    std::string shown, selected;
+    bool focused = false;
+    testing::queueModal([&](platform::Window& window) {
+        auto& dialog = static_cast<UTMZoneDialog&>(window);
+        shown = dialog.TextField1().Text();
+        selected = dialog.TextField1().SelectedText();
+        focused = QTest::qWaitFor([&] { return dialog.TextField1().HasFocus(); }, 1000);
+        dialog.PushButton1().Push();
+    });
+    UTMZoneDialog::instance().ShowModal();
+
+    QCOMPARE(shown, "-23");
+    QCOMPARE(selected, "-23");
+    QVERIFY(focused);
+    QCOMPARE(GeoGrid::utmZone[1], -23);
+}
+
+void ZoneDialogTest::looksAsDesigned()
+{
+    testing::queueModal([](platform::Window& window) {
+        auto& dialog = static_cast<UTMZoneDialog&>(window);
+        QCOMPARE(dialog.Title(), "Specify UTM Zone");
+        QCOMPARE(dialog.Label1().Text(),
+                 "What is the UTM zone of the entered data? Use a minus sign (-) for the Southern Hemisphere.");
+        QCOMPARE(dialog.PushButton1().Caption(), "Okay");
+        QVERIFY(dialog.PushButton1().Default());
+        QCOMPARE(dialog.PushButton2().Caption(), "Cancel");
+        QVERIFY(dialog.PushButton2().Cancel());
+        QVERIFY(dialog.IsModalKind());
+        QVERIFY(!dialog.HasCloseButton());
+        dialog.PushButton2().Push();
+    });
+    UTMZoneDialog::instance().ShowModal();
+}
+
+QTEST_MAIN(ZoneDialogTest)
+#include "tst_zonedialog.moc"
