@@ -169,10 +169,16 @@ void TextOutputStream::WriteLine(std::string_view line)
 void TextOutputStream::flush()
 {
     // After a failed write the file is lost anyway: keep the first reason and write no more.
-    if (!buffer_.empty() && !failed_) {
-        const auto size = static_cast<qint64>(buffer_.size());
-        if (file_->write(buffer_.data(), size) != size)
+    // A short write (the disk filled up) carries no reason; writing the rest once more fails with
+    // the system's own ("No space left on device").
+    const auto size = static_cast<qint64>(buffer_.size());
+    qint64 written = 0;
+    while (written < size && !failed_) {
+        const qint64 n = file_->write(buffer_.data() + written, size - written);
+        if (n <= 0)
             fail();
+        else
+            written += n;
     }
     buffer_.clear();
 }

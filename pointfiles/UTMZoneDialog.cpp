@@ -16,6 +16,8 @@ void UTMZoneDialog::Layout()
     SetMaxSize(32000, 32000);
     SetFrame(8);
     SetHasCloseButton(false);
+    SetHasMinimizeButton(false);
+    SetHasMaximizeButton(false);
     SetResizable(false);
     SetVisible(true);
 }

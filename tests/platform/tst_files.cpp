@@ -246,7 +246,8 @@ void FilesTest::failedWriteKeepsOldFile()
         closed = output->Close(error);
     }
     QVERIFY(!closed);
-    QVERIFY2(!error.empty(), "no reason given");
+    // The system's own reason, not a made-up one: a short write must be retried to get it.
+    QVERIFY2(error.find("too large") != std::string::npos, error.c_str());
     QCOMPARE(readFile(path("out.txt")), QByteArray("old\n"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"out.txt"});
 }
