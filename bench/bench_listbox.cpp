@@ -6,6 +6,8 @@
 
 #include "platform/Listbox.h"
 
+#include "ProcessMemory.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <QTableView>
@@ -26,23 +28,8 @@ namespace {
 
 constexpr int Rows = 1'000'000;
 
-// Kilobytes of a /proc/self/status field ("VmRSS", "VmHWM"); 0 when unavailable.
-double statusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    double value = 0;
-    while (status >> key) {
-        if (key == field + ":") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench::resetPeak;
+using bench::statusKilobytes;
 
 // Rows like the data table's: a label, longitude, latitude, zone, easting, northing, as the
 // program writes them. A pool of distinct rows keeps number formatting out of the timing.

@@ -12,6 +12,8 @@
 #include "../tests/TestApp.h"
 #include "mainwindow/SelectDatumDialog.h"
 
+#include "ProcessMemory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -37,23 +39,8 @@ QTemporaryDir& folder()
 
 QString pathOf(const char* name) { return folder().filePath(name); }
 
-// Kilobytes of a /proc/self/status field ("VmRSS", "VmHWM"); 0 when unavailable.
-double statusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    double value = 0;
-    while (status >> key) {
-        if (key == field + ":") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench::resetPeak;
+using bench::statusKilobytes;
 
 // Points of zone 33 (12 to 18 degrees east), from the equator to 60 degrees north, with the
 // digits a survey file has. The same points serve the geographic file and cs2cs's input.
