@@ -28,8 +28,8 @@ public:
     static Window1& instance();
 
     // Fields.
-    std::int64_t Xscroll = 0; // kept for compatibility, unused
-    std::int64_t Yscroll = 0; // kept for compatibility, unused
+    std::int64_t Xscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftX
+    std::int64_t Yscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftY
     std::int64_t shiftX = 0;  // offset of the zone picture in the canvas, pixels, 0 or negative
     std::int64_t shiftY = 0;
     // Columns of the coordinate block in the parsed-file table: 1 longitude, 2 latitude,

@@ -220,22 +220,29 @@ void DataTableTest::tabWalk()
 void DataTableTest::returnAppendsRow_data()
 {
     QTest::addColumn<bool>("geographic");
+    QTest::addColumn<bool>("button"); // "add row" instead of Return in a cell
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("editorColumn");
-    QTest::newRow("geographic, from latitude") << true << 2 << 1;
-    QTest::newRow("UTM, from easting") << false << 4 << 3;
+    QTest::newRow("geographic, Return in latitude") << true << false << 2 << 1;
+    QTest::newRow("UTM, Return in easting") << false << false << 4 << 3;
+    QTest::newRow("geographic, add row") << true << true << 0 << 1;
+    QTest::newRow("UTM, add row") << false << true << 0 << 3;
 }
 
 void DataTableTest::returnAppendsRow()
 {
     QFETCH(bool, geographic);
+    QFETCH(bool, button);
     QFETCH(int, column);
     QFETCH(int, editorColumn);
     Window1& window = Window1::instance();
     (geographic ? window.RadioButton1() : window.RadioButton2()).SetValue(true);
     platform::Listbox& listbox = tableWithRows(window, 3);
 
-    pressKeyInCell(listbox, 0, column, platform::Chr(13), true);
+    if (button)
+        window.PushButton1().Push();
+    else
+        pressKeyInCell(listbox, 0, column, platform::Chr(13), true);
 
     QCOMPARE(listbox.ListCount(), std::int64_t(4));
     QCOMPARE(listbox.Cell(3, 0), std::string("4"));

@@ -104,7 +104,8 @@ void DatumTest::geographicPassInFixedZone()
 
     QCOMPARE(listbox.Cell(0, 3), std::string("31"));
     QCOMPARE(listbox.Cell(1, 3), std::string("31"));
-    // Longitude 10, latitude 45 in zone 31 (central meridian 3 degrees).
+    // Longitude 10, latitude 45 in zone 31 (central meridian 3 degrees): the published example of
+    // fixed-zone mode. At 7 degrees from the meridian the series is 11 mm from the exact projection.
     QVERIFY(std::abs(cellValue(listbox, 0, 4) - 1051706.276) < 0.001);
 }
 
