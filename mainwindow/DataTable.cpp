@@ -129,6 +129,9 @@ void Window1::PushButton1_Action(platform::PushButton&) { instance().appendRow(i
 void Window1::PushButton2_Action(platform::PushButton&)
 {
     platform::Listbox& listbox = instance().Listbox1();
+    // One update of the view at the end: removing rows one by one costs the view a pass over
+    // every row each time, minutes for a large selection.
+    const platform::Listbox::Batch batch(listbox);
     for (std::int64_t row = listbox.ListCount() - 1; row >= 0; --row) {
         if (!listbox.Selected(row))
             continue;

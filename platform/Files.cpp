@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace platform {
@@ -107,8 +109,20 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, s
 {
     QFile input(qPath(file));
     std::string contents;
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readAll(input, contents)) {
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error = input.errorString().toStdString();
+        return nullptr;
+    }
+    try {
+        if (!readAll(input, contents)) {
+            error = input.errorString().toStdString();
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        error = "Not enough memory to read the whole file";
+        return nullptr;
+    } catch (const std::length_error&) {
+        error = "Not enough memory to read the whole file";
         return nullptr;
     }
     return std::unique_ptr<TextInputStream>(new TextInputStream(std::move(contents)));

@@ -54,7 +54,8 @@ public:
 
     // The next line without its line end; "" at the end of the file.
     std::string ReadLine();
-    // True when every line has been read (at once for an empty file), or after Close.
+    // True when every line has been read (at once for an empty file), or after Close. (Not named
+    // EOF, which the C library defines as a macro.)
     bool AtEOF() const;
     // Lets the contents go; reading afterwards gives "".
     void Close();

@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "platform/ListboxDelegate.h"
 #include "platform/ListboxModel.h"
+#include "platform/Window.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -338,7 +339,9 @@ void Listbox::editorOpened(QWidget* editor, const QModelIndex& index)
 void Listbox::editorClosed()
 {
     const auto changes = std::exchange(pendingTextChanges_, {});
-    if (!CellTextChange)
+    // Closing a window hides it, which takes the focus from an open editor and so ends the edit;
+    // the window is gone by then and none of its code may run (the typed text is gone with it).
+    if (!CellTextChange || (ParentWindow() && !ParentWindow()->IsOpen()))
         return;
     for (const auto& [row, column] : changes)
         guarded("CellTextChange", [&] {

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <string>
+
 namespace platform::testing {
 
 namespace {
@@ -40,8 +42,10 @@ void typeIntoCell(platform::Listbox& listbox, std::int64_t row, std::int64_t col
 {
     listbox.EditCell(row, column);
     QWidget* editor = listbox.editorWidget();
-    if (!editor)
+    if (!editor) {
+        fail("typeIntoCell: no cell editor opens at row " + std::to_string(row) + ", column " + std::to_string(column));
         return;
+    }
     // The editor opens with its text selected; Backspace clears it, as a user would.
     sendKey(editor, Qt::Key_Backspace, QString());
     const QString typed = QString::fromStdString(text);
@@ -69,8 +73,11 @@ void pressKeyInCell(platform::Listbox& listbox, std::int64_t row, std::int64_t c
     if (!listbox.EditedCell(editedRow, editedColumn) || editedRow != row || editedColumn != column)
         listbox.EditCell(row, column);
     QWidget* editor = listbox.editorWidget();
-    if (!editor)
+    if (!editor) {
+        fail("pressKeyInCell: no cell editor opens at row " + std::to_string(row) + ", column " +
+             std::to_string(column));
         return;
+    }
     const ShiftHeld held(shift);
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     if (key == "\t")

@@ -224,8 +224,8 @@ void Window::SetTitle(const std::string& title) { host_->setWindowTitle(QString:
 
 void Window::SetSize(int width, int height)
 {
-    designWidth_ = std::max(0, width);
-    designHeight_ = std::max(0, height);
+    designWidth_ = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    designHeight_ = std::clamp(height, 0, QWIDGETSIZE_MAX);
     applySizeLimits();
     resizeToDesign();
 }
@@ -235,15 +235,16 @@ int Window::Height() const { return surface_->height(); }
 
 void Window::SetMinSize(int width, int height)
 {
-    minWidth_ = std::max(0, width);
-    minHeight_ = std::max(0, height);
+    // Within what Qt can take, so that the limits always form a range.
+    minWidth_ = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    minHeight_ = std::clamp(height, 0, QWIDGETSIZE_MAX);
     applySizeLimits();
 }
 
 void Window::SetMaxSize(int width, int height)
 {
-    maxWidth_ = std::max(0, width);
-    maxHeight_ = std::max(0, height);
+    maxWidth_ = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    maxHeight_ = std::clamp(height, 0, QWIDGETSIZE_MAX);
     applySizeLimits();
 }
 

@@ -59,6 +59,8 @@ private slots:
     void badZone();
     void roundTrip_data();
     void roundTrip();
+    void edgeBandsRoundTrip_data();
+    void edgeBandsRoundTrip();
     void oddInputEnds_data();
     void oddInputEnds();
 };
@@ -205,6 +207,34 @@ void TestConversion::badZone()
              (std::vector<std::string>{"Invalid grid zone format", "Unable to translate UTM to LL"}));
     QCOMPARE(lon, 11.5);
     QCOMPARE(lat, -22.25);
+}
+
+void TestConversion::edgeBandsRoundTrip_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::newRow("84 N, band 20") << 0.0 << 84.0;
+    QTest::newRow("82 N east of the Svalbard area, band 20") << 45.0 << 82.0;
+    QTest::newRow("80 S, band 0") << 0.0 << -80.0;
+    QTest::newRow("76 S, band 0") << -120.0 << -76.0;
+}
+
+// Bands 20 and 0 lie beside the polar caps, but the record the forward conversion fills for
+// them must take a point back through the transverse Mercator inverse.
+void TestConversion::edgeBandsRoundTrip()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    setEllipsoid(6378137.0, 6356752.31425);
+    GeoGrid::ZoneRecord record{0, 0, 0};
+    double easting = noValue;
+    double northing = noValue;
+    GeoGrid::ll2utm(lon, lat, easting, northing, record);
+    double backLon = noValue;
+    double backLat = noValue;
+    GeoGrid::utm2ll(easting, northing, backLon, backLat, record);
+    QVERIFY2(groundMetres(backLon, backLat, lon, lat) <= 0.001,
+             qPrintable(QStringLiteral("%1, %2 came back as %3, %4").arg(lon).arg(lat).arg(backLon).arg(backLat)));
 }
 
 void TestConversion::roundTrip_data()

@@ -65,6 +65,7 @@ private slots:
     void numbersKeepGapsAndRepeat();
     void stripes();
     void menuCommandEndsOpenEdit();
+    void closingWindowRunsNoHandler();
 };
 
 void DataTableTest::geographicEdit_data()
@@ -317,6 +318,29 @@ void DataTableTest::menuCommandEndsOpenEdit()
 
     QCOMPARE(listbox.Cell(0, 1), std::string("-74"));
     QCOMPARE(listbox.Cell(0, 3), std::string("18"));
+}
+
+void DataTableTest::closingWindowRunsNoHandler()
+{
+    Window1& window = Window1::instance();
+    platform::Listbox& listbox = tableWithRows(window, 1);
+    listbox.SetCell(0, 4, "500000");
+    listbox.SetCell(0, 5, "4500000");
+    window.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    listbox.EditCell(0, 3);
+    auto* editor = qobject_cast<QLineEdit*>(listbox.editorWidget());
+    QVERIFY(editor);
+    editor->setFocus();
+    editor->setText("99");
+    const GeoGrid::ZoneRecord before = GeoGrid::utmZone;
+
+    // The user closes the window in the middle of an edit: nothing is converted or asked.
+    window.Close();
+    platform::processDeferredDeletes();
+
+    QVERIFY(platform::testing::messages().empty());
+    QCOMPARE(GeoGrid::utmZone, before);
 }
 
 QTEST_MAIN(DataTableTest)

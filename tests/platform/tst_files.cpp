@@ -85,6 +85,7 @@ private slots:
     void readingAtTheEnd();
     void openFailure_data();
     void openFailure();
+    void fileLargerThanMemory();
 
     void roundTrip();
     void replacesExistingFile();
@@ -309,6 +310,25 @@ void FilesTest::chooserFilter()
     type.Register();
     QCOMPARE(QString::fromStdString(platform::ChooserFilter("text/plain")), expected);
     QCOMPARE(QString::fromStdString(platform::ChooserFilter("image/png")), "All files (*)");
+}
+
+void FilesTest::fileLargerThanMemory()
+{
+    // A sparse file of 8 TiB: reading it whole cannot get the memory, which must be reported,
+    // not thrown through the program. Where the system would grant any allocation, the read
+    // would fill memory instead, so the case is left out there.
+    QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
+        QSKIP("this system grants any allocation");
+    QFile huge(path("huge.txt"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    if (!huge.resize(qint64{8} << 40))
+        QSKIP("no sparse files of that size here");
+    huge.close();
+
+    std::string error;
+    QVERIFY(!TextInputStream::Open(item(path("huge.txt")), error));
+    QVERIFY(!error.empty());
 }
 
 QTEST_GUILESS_MAIN(FilesTest)

@@ -419,6 +419,9 @@ void TestListbox::outOfRangeAccessIsSafe()
     int events = 0;
     listbox.CellTextChange = [&](Listbox&, std::int64_t, std::int64_t) { ++events; };
     const std::pair<qint64, qint64> cells[] = {{badRow, 1}, {0, badColumn}, {badRow, badColumn}};
+    // Typing where no editor can open is a mistake of the test, reported once per call.
+    int seamFailures = 0;
+    platform::testing::setFailureHandler([&](const std::string&) { ++seamFailures; });
 
     for (const auto& [row, column] : cells) {
         listbox.SetCell(row, column, "x");
@@ -431,6 +434,8 @@ void TestListbox::outOfRangeAccessIsSafe()
         QCOMPARE(listbox.CellState(row, column), 0);
         QCOMPARE(listbox.CellType(row, column), Listbox::TypeDefault);
     }
+    platform::testing::setFailureHandler(nullptr);
+    QCOMPARE(seamFailures, 6);
     listbox.ColumnType(badColumn, Listbox::TypeNormal);
     listbox.Heading(badColumn, "x");
     listbox.HeaderType(badColumn, 1);

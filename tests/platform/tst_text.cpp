@@ -405,9 +405,14 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "C");
     int failures = QTest::qExec(&test, argc, argv);
 
+    // make test installs de_DE.UTF-8; without a comma locale the run below would prove nothing
+    // about the C library's number functions.
     const char* cLocale = useCommaLocale();
-    qInfo("Again with a comma as decimal separator (Qt: German; C++: comma numpunct; C: %s)",
-          cLocale ? cLocale : "no comma locale installed, \"C\" kept");
+    if (!cLocale) {
+        qCritical("No locale with a comma as decimal separator is installed (tools/install-deps.sh makes one)");
+        return failures + 1;
+    }
+    qInfo("Again with a comma as decimal separator (Qt: German; C++: comma numpunct; C: %s)", cLocale);
     failures += QTest::qExec(&test, argc, argv);
     return failures;
 }
