@@ -317,6 +317,9 @@ void FilesTest::fileLargerThanMemory()
     // A sparse file of 8 TiB: reading it whole cannot get the memory, which must be reported,
     // not thrown through the program. Where the system would grant any allocation, the read
     // would fill memory instead, so the case is left out there.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer ends the program on a failed allocation instead of throwing");
+#endif
     QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
     if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
         QSKIP("this system grants any allocation");
