@@ -1,6 +1,7 @@
 #include "mainwindow/SelectDatumDialog.h"
 
 #include "mainwindow/DatumTable.h"
+#include "mainwindow/SmallDialog.h"
 #include "mainwindow/Window1.h"
 
 SelectDatumDialog& SelectDatumDialog::instance()
@@ -8,18 +9,7 @@ SelectDatumDialog& SelectDatumDialog::instance()
     return platform::ImplicitInstance<SelectDatumDialog>("SelectDatumDialog.SelectDatumDialog");
 }
 
-void SelectDatumDialog::Layout()
-{
-    SetTitle("Select Datum");
-    SetSize(321, 159);
-    SetMinSize(64, 64);
-    SetMaxSize(32000, 32000);
-    SetFrame(8);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetResizable(false);
-}
+void SelectDatumDialog::Layout() { SmallDialog::Layout(*this, "Select Datum"); }
 
 void SelectDatumDialog::CreateControls()
 {
@@ -37,19 +27,8 @@ void SelectDatumDialog::CreateControls0()
     label.SetText("Select the datum for the measurements in the input file:");
     label.SetMultiLine(true);
 
-    auto& okay = AddControl<PushButton>("PushButton1");
-    okay.SetBounds(221, 119, 80, 20);
-    okay.SetTabIndex(2);
-    okay.SetCaption("Okay");
-    okay.SetDefault(true);
-    okay.Action = [this](PushButton& b) { PushButton1_Action(b); };
-
-    auto& cancel = AddControl<PushButton>("PushButton2");
-    cancel.SetBounds(20, 119, 80, 20);
-    cancel.SetTabIndex(3);
-    cancel.SetCaption("Cancel");
-    cancel.SetCancel(true);
-    cancel.Action = [this](PushButton& b) { PushButton2_Action(b); };
+    SmallDialog::AddOkayCancel(
+        *this, [this](PushButton& b) { PushButton1_Action(b); }, [this](PushButton& b) { PushButton2_Action(b); });
 
     auto& datum = AddControl<PopupMenu>("PopupMenu1");
     datum.SetBounds(72, 69, 176, 20);

@@ -1,6 +1,7 @@
 #include "pointfiles/UTMZoneDialog.h"
 
 #include "geodesy/GeoGrid.h"
+#include "mainwindow/SmallDialog.h"
 #include "platform/Text.h"
 
 UTMZoneDialog& UTMZoneDialog::instance()
@@ -8,19 +9,7 @@ UTMZoneDialog& UTMZoneDialog::instance()
     return platform::ImplicitInstance<UTMZoneDialog>("UTMZoneDialog.UTMZoneDialog");
 }
 
-void UTMZoneDialog::Layout()
-{
-    SetTitle("Specify UTM Zone");
-    SetSize(321, 159);
-    SetMinSize(64, 64);
-    SetMaxSize(32000, 32000);
-    SetFrame(8);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetResizable(false);
-    SetVisible(true);
-}
+void UTMZoneDialog::Layout() { SmallDialog::Layout(*this, "Specify UTM Zone"); }
 
 void UTMZoneDialog::CreateControls()
 {
@@ -45,21 +34,8 @@ void UTMZoneDialog::CreateControls0()
     field.SetLocks(true, true, false, false);
     field.SetTabIndex(1);
 
-    auto& okay = AddControl<PushButton>("PushButton1");
-    okay.SetBounds(221, 119, 80, 20);
-    okay.SetLocks(false, false, true, true);
-    okay.SetTabIndex(2);
-    okay.SetCaption("Okay");
-    okay.SetDefault(true);
-    okay.Action = [this](PushButton& b) { PushButton1_Action(b); };
-
-    auto& cancel = AddControl<PushButton>("PushButton2");
-    cancel.SetBounds(20, 119, 80, 20);
-    cancel.SetLocks(true, false, false, true);
-    cancel.SetTabIndex(3);
-    cancel.SetCaption("Cancel");
-    cancel.SetCancel(true);
-    cancel.Action = [this](PushButton& b) { PushButton2_Action(b); };
+    SmallDialog::AddOkayCancel(
+        *this, [this](PushButton& b) { PushButton1_Action(b); }, [this](PushButton& b) { PushButton2_Action(b); });
 }
 
 platform::Label& UTMZoneDialog::Label1() const { return ControlByName<platform::Label>("Label1"); }

@@ -1,0 +1,22 @@
+#pragma once
+// What the program's small modal dialogs (the datum and zone questions) share: their frame and
+// their "Okay" and "Cancel" buttons.
+
+#include "platform/Controls.h"
+#include "platform/Window.h"
+
+#include <functional>
+#include <string>
+
+namespace SmallDialog {
+
+// 321 x 159, of the modal kind, with no close, minimise or maximise button and a fixed size:
+// only its buttons end it.
+void Layout(platform::Window& dialog, const std::string& title);
+
+// "Okay" (PushButton1, the default button, pressed by Return) at the bottom right and "Cancel"
+// (PushButton2, the cancel button, pressed by Esc) at the bottom left, bound to the handlers.
+void AddOkayCancel(platform::Window& dialog, std::function<void(platform::PushButton&)> okay,
+                   std::function<void(platform::PushButton&)> cancel);
+
+} // namespace SmallDialog
