@@ -11,8 +11,9 @@
 //
 // The Application does not create the QApplication; main() (or the test) does that first.
 
+#include "platform/Menu.h"
+
 #include <functional>
-#include <map>
 #include <string>
 
 namespace platform {
@@ -72,7 +73,7 @@ public:
 
 private:
     platform::MenuBar* menuBar_ = nullptr;
-    std::map<std::string, std::function<bool()>> menuHandlers_;
+    MenuHandlers menuHandlers_;
 };
 
 // The same as Application::ChooseMenuItem.

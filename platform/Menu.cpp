@@ -201,4 +201,20 @@ QMenuBar* buildMenuBar(MenuBar& bar, std::function<void(MenuItem&)> chosen, QWid
     return widget;
 }
 
+bool MenuHandlers::Has(const std::string& name) const
+{
+    const auto it = handlers_.find(name);
+    return it != handlers_.end() && it->second;
+}
+
+bool MenuHandlers::Run(const std::string& name) const
+{
+    const auto it = handlers_.find(name);
+    if (it == handlers_.end() || !it->second)
+        return false;
+    // A copy: the handler may bind names anew while it runs.
+    const std::function<bool()> handler = it->second;
+    return handler();
+}
+
 } // namespace platform

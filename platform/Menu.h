@@ -10,6 +10,7 @@
 // when a window takes the bar.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,19 @@ public:
 class AppleMenuItem : public MenuItem {
 public:
     using MenuItem::MenuItem;
+};
+
+// Commands bound by item name, as a window or the application keeps them.
+class MenuHandlers {
+public:
+    // A second binding of a name replaces the first.
+    void Add(const std::string& name, std::function<bool()> handler) { handlers_[name] = std::move(handler); }
+    bool Has(const std::string& name) const;
+    // Runs the handler bound to `name`; false when none is bound or it did not handle it.
+    bool Run(const std::string& name) const;
+
+private:
+    std::map<std::string, std::function<bool()>> handlers_;
 };
 
 // Builds a Qt menu bar that shows `bar`; choosing a command calls `chosen` with its item.

@@ -433,24 +433,12 @@ QMenuBar* Window::menuBarWidget() const { return static_cast<QMenuBar*>(menuWidg
 
 void Window::AddMenuHandler(const std::string& name, std::function<bool()> handler)
 {
-    menuHandlers_[name] = std::move(handler);
+    menuHandlers_.Add(name, std::move(handler));
 }
 
-bool Window::HasMenuHandler(const std::string& name) const
-{
-    const auto it = menuHandlers_.find(name);
-    return it != menuHandlers_.end() && it->second;
-}
+bool Window::HasMenuHandler(const std::string& name) const { return menuHandlers_.Has(name); }
 
-bool Window::RunMenuHandler(const std::string& name)
-{
-    const auto it = menuHandlers_.find(name);
-    if (it == menuHandlers_.end() || !it->second)
-        return false;
-    // A copy: the handler may bind names anew while it runs.
-    const std::function<bool()> handler = it->second;
-    return handler();
-}
+bool Window::RunMenuHandler(const std::string& name) { return menuHandlers_.Run(name); }
 
 // ---- controls
 

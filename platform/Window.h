@@ -15,9 +15,9 @@
 // only it moves with the right edge, neither it stays; the same vertically.
 
 #include "platform/Control.h"
+#include "platform/Menu.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,7 +193,7 @@ private:
     platform::MenuBar* menuBar_ = nullptr;
     std::vector<Placed> controls_;
     std::vector<QPointer<QWidget>> watched_;
-    std::map<std::string, std::function<bool()>> menuHandlers_;
+    MenuHandlers menuHandlers_;
     QEventLoop* modalLoop_ = nullptr;
     int designWidth_ = 300, designHeight_ = 300;
     int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 32000, maxHeight_ = 32000;

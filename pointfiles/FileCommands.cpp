@@ -3,6 +3,7 @@
 
 #include "app/FileTypes1.h"
 #include "geodesy/GeoGrid.h"
+#include "mainwindow/DataTable.h"
 #include "mainwindow/SelectDatumDialog.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -130,7 +131,7 @@ bool Window1::FileNew_Action()
     table.SetCell(0, 0, platform::Str(1));
     table.CellType(0, 1, platform::Listbox::TypeEditable);
     SelectDatumDialog::instance().ShowModal();
-    table.EditCell(0, RadioButton1().Value() ? 1 : 3);
+    table.EditCell(0, DataTable::firstInputColumn(DataTable::geographicMode(*this)));
     setRowCount(GeoGrid::npts + 1);
     return true;
 }
