@@ -6,6 +6,7 @@
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/DatumTable.h"
 #include "mainwindow/Window1.h"
+#include "platform/MsgBox.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -53,6 +54,8 @@ App& App::instance()
 void EarlyStartup()
 {
     platform::Application::SetSupportsHiDPI(true);
+    // The conversion module knows no windows: its messages reach the user through ours.
+    GeoGrid::setMessageFunction(platform::MsgBox);
     InitFileTypes();
     NewAppInstance();
     ApplicationAddMenuHandlers();

@@ -9,10 +9,12 @@
 
 #include "geodesy/GeoGrid.h"
 
-#include "platform/MsgBox.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 namespace GeoGrid {
 
@@ -209,7 +211,41 @@ double toDegrees(double radians)
     return 180 * radians / piOut;
 }
 
+MessageFunction& messageFunction()
+{
+    static MessageFunction show;
+    return show;
+}
+
 } // namespace
+
+MessageFunction setMessageFunction(MessageFunction show)
+{
+    return std::exchange(messageFunction(), std::move(show));
+}
+
+void showMessage(const std::string& text)
+{
+    if (const MessageFunction& show = messageFunction())
+        show(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+OneMessageEach::OneMessageEach()
+{
+    previous_ = setMessageFunction([this](const std::string& text) {
+        if (std::find(shown_.begin(), shown_.end(), text) != shown_.end())
+            return;
+        shown_.push_back(text);
+        if (previous_)
+            previous_(text);
+        else
+            std::fprintf(stderr, "%s\n", text.c_str());
+    });
+}
+
+OneMessageEach::~OneMessageEach() { setMessageFunction(std::move(previous_)); }
 
 void resizePts()
 {
@@ -233,7 +269,7 @@ void get_lambda0(const ZoneRecord& zone, double& lambda0, std::int64_t& status)
 {
     const std::int64_t z = platform::Trunc(platform::Abs(static_cast<double>(zone[1])));
     if (z - 1 < 0 || z - 1 > 60) {
-        platform::MsgBox("Invalid grid zone format");
+        showMessage("Invalid grid zone format");
         status = -1;
         return;
     }
@@ -275,7 +311,7 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
     std::int64_t status = 0;
     get_lambda0(zone, lambda0, status);
     if (status != 0) {
-        platform::MsgBox("Unable to translate UTM to LL");
+        showMessage("Unable to translate UTM to LL");
         return;
     }
 

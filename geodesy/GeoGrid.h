@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,6 +40,39 @@ namespace GeoGrid {
 // starts at 8 * index - 80 degrees; callers converting typed UTM data write 5 (south) or 15
 // (north).
 using ZoneRecord = std::array<std::int64_t, 3>;
+
+// Elements of a ZoneRecord.
+enum ZoneRecordElement : std::size_t {
+    ZoneNumber = 1, // the 6-degree zone
+    BandIndex = 2,  // the latitude band index, or a hemisphere code below
+};
+// Hemisphere codes for element 2 of a record built from a typed zone: the bands whose lower edges
+// are 40 S and 40 N.
+inline constexpr std::int64_t SouthernHemisphereBand = 5;
+inline constexpr std::int64_t NorthernHemisphereBand = 15;
+
+// How the module shows its messages (a rejected zone in utm2ll). Start-up points it at the
+// platform's message box; a program without one may leave it unset, and the messages then go to
+// standard error. Returns the function it replaces.
+using MessageFunction = std::function<void(const std::string& text)>;
+MessageFunction setMessageFunction(MessageFunction show);
+// Shows `text` through the message function in force.
+void showMessage(const std::string& text);
+
+// While one of these exists, each distinct message of the module is shown once only: a command
+// that converts many rows (File > Open, a datum change, an import) tells the user once that zones
+// were rejected instead of once per row. The rows are still converted as before.
+class OneMessageEach {
+public:
+    OneMessageEach();
+    ~OneMessageEach();
+    OneMessageEach(const OneMessageEach&) = delete;
+    OneMessageEach& operator=(const OneMessageEach&) = delete;
+
+private:
+    MessageFunction previous_;
+    std::vector<std::string> shown_;
+};
 
 // One point of the data table. Kept only so that `pts` follows the row count; nothing reads it.
 struct datum {

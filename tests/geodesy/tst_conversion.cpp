@@ -2,6 +2,7 @@
 // on every ellipsoid of the program, and input that must neither hang nor misbehave.
 
 #include "geodesy/GeoGrid.h"
+#include "platform/MsgBox.h"
 #include "platform/Testing.h"
 
 #include <QtTest>
@@ -40,7 +41,11 @@ class TestConversion : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::testing::install(); }
+    void initTestCase()
+    {
+        platform::testing::install();
+        GeoGrid::setMessageFunction(platform::MsgBox);
+    }
     void init()
     {
         setWgs84();

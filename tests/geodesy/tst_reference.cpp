@@ -3,6 +3,7 @@
 // accuracy the header promises; a mistyped coefficient of the series breaks them.
 
 #include "geodesy/GeoGrid.h"
+#include "platform/MsgBox.h"
 #include "platform/Testing.h"
 
 #include <GeographicLib/PolarStereographic.hpp>
@@ -70,7 +71,11 @@ class TestReference : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::testing::install(); }
+    void initTestCase()
+    {
+        platform::testing::install();
+        GeoGrid::setMessageFunction(platform::MsgBox);
+    }
     void init()
     {
         GeoGrid::FixedUTMZone = false;

@@ -2,6 +2,7 @@
 // central meridian and acceptance of a zone record (inverse).
 
 #include "geodesy/GeoGrid.h"
+#include "platform/MsgBox.h"
 #include "platform/Testing.h"
 
 #include <QtTest>
@@ -21,7 +22,11 @@ class TestZones : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::testing::install(); }
+    void initTestCase()
+    {
+        platform::testing::install();
+        GeoGrid::setMessageFunction(platform::MsgBox);
+    }
     void init()
     {
         GeoGrid::FixedUTMZone = false;

@@ -1,0 +1,56 @@
+#include "pointfiles/PointRow.h"
+
+#include "platform/Text.h"
+
+#include <limits>
+
+namespace PointRow {
+
+std::int64_t unsignedZone(std::int64_t zone)
+{
+    if (zone >= 0)
+        return zone;
+    return zone == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -zone;
+}
+
+std::int64_t signedZone(std::int64_t zone, double latitude)
+{
+    const std::int64_t size = unsignedZone(zone);
+    return latitude < 0 ? -size : size;
+}
+
+std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }
+
+void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone)
+{
+    record[GeoGrid::ZoneNumber] = unsignedZone(typedZone);
+    record[GeoGrid::BandIndex] = typedZone < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand;
+}
+
+void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCells& cells)
+{
+    double easting = 0.0;
+    double northing = 0.0;
+    GeoGrid::ll2utm(longitude, latitude, easting, northing, record);
+    cells.zone = platform::Str(signedZone(record[GeoGrid::ZoneNumber], latitude));
+    cells.easting = platform::Str(easting);
+    cells.northing = platform::Str(northing);
+}
+
+bool toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+                  GeographicCells& cells)
+{
+    setTypedZone(record, typedZone);
+    // utm2ll writes neither output when it rejects the zone (after its messages): the point is
+    // then 0 and 0, never the point of a row converted before.
+    double longitude = 0.0;
+    double latitude = 0.0;
+    GeoGrid::utm2ll(easting, northing, longitude, latitude, record);
+    const std::int64_t zone = record[GeoGrid::ZoneNumber];
+    const bool converted = zone >= 1 && zone <= 61;
+    cells.longitude = platform::Str(longitude);
+    cells.latitude = platform::Str(latitude);
+    return converted;
+}
+
+} // namespace PointRow

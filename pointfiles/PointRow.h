@@ -1,0 +1,55 @@
+#pragma once
+// One row of points, both ways: the data table's columns, and the one conversion between a
+// longitude/latitude and a zone/easting/northing as the program's tables hold them (text cells
+// written with Str). Every command that fills or recomputes a table converts through here, so
+// every zone cell follows one hemisphere rule. Knows no window; converts on the ellipsoid in force
+// (GeoGrid::a, GeoGrid::b).
+
+#include "geodesy/GeoGrid.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace PointRow {
+
+// Columns of a data-table row. "No" holds the check box (only checked rows are saved) and the
+// row's number at creation.
+enum Column : std::int64_t { No = 0, Longitude = 1, Latitude = 2, Zone = 3, Easting = 4, Northing = 5 };
+inline constexpr std::int64_t ColumnCount = 6;
+
+// The hemisphere rule: the zone as shown beside a point at `latitude`, with a minus sign south of
+// the equator (latitude < 0); latitude 0 and north, and a latitude that is not a number, positive.
+std::int64_t signedZone(std::int64_t zone, double latitude);
+// The zone without its sign (the Integer's lowest value, which has no opposite, gives its highest).
+std::int64_t unsignedZone(std::int64_t zone);
+// A zone cell or field as a zone number: its number truncated toward zero, sign kept.
+std::int64_t readZone(std::string_view text);
+// A zone as typed (minus for the south) into a record for utm2ll: element 1 the zone without its
+// sign, element 2 the southern or northern hemisphere code by the sign.
+void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone);
+
+// The UTM texts of one point.
+struct UtmCells {
+    std::string zone;
+    std::string easting;
+    std::string northing;
+};
+// The geographic texts of one point.
+struct GeographicCells {
+    std::string longitude;
+    std::string latitude;
+};
+
+// Longitude and latitude (degrees) to the zone, easting and northing texts. `record` is the one
+// ll2utm takes: it receives the point's zone and band, and in fixed-zone mode its zone is kept and
+// used. The zone text carries the hemisphere's sign (signedZone).
+void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCells& cells);
+
+// A zone as typed (minus for the south), easting and northing (metres) to the longitude and
+// latitude texts. `record` is set with setTypedZone, then utm2ll converts. A zone outside 1..61
+// (without its sign) brings utm2ll's two messages and gives "0" and "0". Returns false then.
+bool toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+                  GeographicCells& cells);
+
+} // namespace PointRow
