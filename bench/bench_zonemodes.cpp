@@ -142,7 +142,9 @@ void BM_ZoneCommand(benchmark::State& state, int page, bool fixed)
     state.counters["rows"] = static_cast<double>(table.ListCount());
     // The last row carries the zone the command gives it.
     const std::int64_t last = table.ListCount() - 1;
-    const auto column = [&](int k) { return page == kPageTable ? std::array{0, 1, 2, 4, 5, 3}[k] : window.locColumns[k]; };
+    // Columns by locColumns' numbering: 1 longitude, 2 latitude, 3 easting, 4 northing, 5 zone.
+    const std::array<std::int64_t, 6> dataColumns{0, 1, 2, 4, 5, 3};
+    const auto column = [&](int k) { return page == kPageTable ? dataColumns[k] : window.locColumns[k]; };
     const double longitude = platform::Val(table.Cell(last, column(1)));
     const double latitude = platform::Val(table.Cell(last, column(2)));
     const std::int64_t zone = fixed ? 34 : platform::Trunc((longitude + 180) / 6 + 1);

@@ -107,13 +107,17 @@ void FixedDialogTest::span_data()
     // No point at all: the span 0..0 gives zone 31 throughout.
     QTest::newRow("empty data table") << kTable << QStringList{} << false << 31LL << 31LL << 31LL;
     QTest::newRow("empty parsed table") << kParsedFile << QStringList{} << false << 31LL << 31LL << 31LL;
-    QTest::newRow("parsed table with only its header row") << kParsedFile << QStringList{} << true << 31LL << 31LL << 31LL;
-    QTest::newRow("zone map page ignores both tables") << kZoneMap << QStringList{"100", "120"} << false << 31LL << 31LL << 31LL;
+    QTest::newRow("parsed table with only its header row")
+        << kParsedFile << QStringList{} << true << 31LL << 31LL << 31LL;
+    QTest::newRow("zone map page ignores both tables")
+        << kZoneMap << QStringList{"100", "120"} << false << 31LL << 31LL << 31LL;
 
     QTest::newRow("one row") << kTable << QStringList{"9"} << false << 32LL << 32LL << 32LL;
     QTest::newRow("two zones apart") << kTable << QStringList{"10", "20"} << false << 32LL << 33LL << 34LL;
-    QTest::newRow("order does not matter") << kTable << QStringList{"15", "20", "10", "12"} << false << 32LL << 33LL << 34LL;
-    QTest::newRow("no notion of the 180th meridian") << kTable << QStringList{"-179", "179"} << false << 1LL << 31LL << 60LL;
+    QTest::newRow("order does not matter")
+        << kTable << QStringList{"15", "20", "10", "12"} << false << 32LL << 33LL << 34LL;
+    QTest::newRow("no notion of the 180th meridian")
+        << kTable << QStringList{"-179", "179"} << false << 1LL << 31LL << 60LL;
     QTest::newRow("boundary belongs to the east") << kTable << QStringList{"-174"} << false << 2LL << 2LL << 2LL;
     QTest::newRow("just west of the boundary") << kTable << QStringList{"-174.000001"} << false << 1LL << 1LL << 1LL;
     QTest::newRow("180") << kTable << QStringList{"180"} << false << 61LL << 61LL << 61LL;
@@ -122,14 +126,15 @@ void FixedDialogTest::span_data()
     QTest::newRow("-200 truncates toward zero") << kTable << QStringList{"-200"} << false << -2LL << -2LL << -2LL;
     QTest::newRow("-185") << kTable << QStringList{"-185"} << false << 0LL << 0LL << 0LL;
     // Every row takes part: the unchecked ones (every second) and an empty cell, read as 0.
-    QTest::newRow("unchecked and empty rows count") << kTable << QStringList{"10", "", "20", "40"} << false << 31LL
-                                                    << 34LL << 37LL;
+    QTest::newRow("unchecked and empty rows count")
+        << kTable << QStringList{"10", "", "20", "40"} << false << 31LL << 34LL << 37LL;
 
-    QTest::newRow("parsed rows without header") << kParsedFile << QStringList{"10", "20"} << false << 32LL << 33LL << 34LL;
-    QTest::newRow("parsed header row never counts") << kParsedFile << QStringList{"10", "20"} << true << 32LL << 33LL
-                                                    << 34LL;
-    QTest::newRow("parsed first row is the first data row") << kParsedFile << QStringList{"-100"} << true << 14LL
-                                                            << 14LL << 14LL;
+    QTest::newRow("parsed rows without header")
+        << kParsedFile << QStringList{"10", "20"} << false << 32LL << 33LL << 34LL;
+    QTest::newRow("parsed header row never counts")
+        << kParsedFile << QStringList{"10", "20"} << true << 32LL << 33LL << 34LL;
+    QTest::newRow("parsed first row is the first data row")
+        << kParsedFile << QStringList{"-100"} << true << 14LL << 14LL << 14LL;
 
     // Texts beyond the Double range read as infinities: the zones clamp, nothing is undefined.
     constexpr qint64 lowest = std::numeric_limits<qint64>::min();

@@ -3,9 +3,9 @@
 // GeographicLib's transverse Mercator on the central meridian the point should have used.
 
 #include "../TestApp.h"
+#include "mainwindow/SelectDatumDialog.h"
 #include "platform/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
-#include "mainwindow/SelectDatumDialog.h"
 
 #include <GeographicLib/TransverseMercator.hpp>
 
@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 
 namespace testing = platform::testing;
@@ -79,21 +80,19 @@ void fillDataTable(const Points& points)
 // Parsed-file layouts the import builds from a grid of row number, name, the two coordinate
 // columns, height (block at column 2): geographic input reads Longitude, Latitude, Easting,
 // Northing, Zone there; UTM input Easting, Northing, Zone, Longitude, Latitude.
-struct ParsedLayout {
-    std::array<std::int64_t, 6> locColumns;
-};
-const ParsedLayout kGeographicInput{{0, 2, 3, 4, 5, 6}};
-const ParsedLayout kUtmInput{{0, 5, 6, 2, 3, 4}};
+using LocColumns = std::array<std::int64_t, 6>;
+const LocColumns kGeographicInput{0, 2, 3, 4, 5, 6};
+const LocColumns kUtmInput{0, 5, 6, 2, 3, 4};
 
-void fillParsedTable(const Points& points, const ParsedLayout& layout, bool header)
+void fillParsedTable(const Points& points, const LocColumns& layout, bool header)
 {
     Window1& window = Window1::instance();
     platform::Listbox& table = window.Listbox2();
     table.DeleteAllRows();
     table.SetColumnCount(8);
-    window.locColumns = layout.locColumns;
+    window.locColumns = layout;
     window.hasHeaderLine = header;
-    const auto& at = layout.locColumns;
+    const auto& at = layout;
     if (header) {
         table.AddRow({"1", "Name", "-170", "80", "Eastings", "Northings", "UTM Zone", "Height"});
         table.SetCellState(0, 0, 1);
@@ -301,14 +300,14 @@ void ZoneCommandsTest::parsedTable()
     QFETCH(bool, header);
     Window1& window = Window1::instance();
     const Points points{{-74, 40.7}, {-71.06, -42.36}, {151.2, -33.9}};
-    const ParsedLayout& layout = utmInput ? kUtmInput : kGeographicInput;
+    const LocColumns& layout = utmInput ? kUtmInput : kGeographicInput;
     fillParsedTable(points, layout, header);
     fillDataTable({{10, 10}});
     const auto dataTableBefore = cells(window.Listbox1());
     const platform::Listbox& parsed = window.Listbox2();
     const auto before = cells(parsed);
     window.TabPanel1().SetValue(kParsedFile);
-    const auto& at = layout.locColumns;
+    const auto& at = layout;
     const std::int64_t first = header ? 1 : 0;
 
     // Data from -74 to 151.2: zones 18 to 56 (the header row's -170 would have widened it).
@@ -353,29 +352,40 @@ void ZoneCommandsTest::eachTableItsOwnRows()
     QFETCH(int, page);
     QFETCH(int, dataRows);
     QFETCH(int, parsedRows);
+    struct Expected {
+        QPointF point;
+        const char* zone;
+        double meridian;
+    };
+    const Expected dataTable[] = {{{10, -5}, "-32", 9},  {{11, -6}, "-32", 9},  {{12, -7}, "-33", 15},
+                                  {{13, -8}, "-33", 15}, {{14, -9}, "-33", 15}};
+    const Expected parsedTable[] = {{{20, 5}, "34", 21}, {{21, 6}, "34", 21}, {{22, 7}, "34", 21},
+                                    {{23, 8}, "34", 21}, {{24, 9}, "35", 27}};
     Window1& window = Window1::instance();
     Points dataPoints, parsedPoints;
     for (int i = 0; i < dataRows; ++i)
-        dataPoints.append({10.0 + i, -5.0 - i});
+        dataPoints.append(dataTable[i].point);
     for (int i = 0; i < parsedRows; ++i)
-        parsedPoints.append({20.0 + i, 5.0 + i});
+        parsedPoints.append(parsedTable[i].point);
     fillDataTable(dataPoints);
     fillParsedTable(parsedPoints, kGeographicInput, false);
     window.TabPanel1().SetValue(page);
-    platform::Listbox& shown = page == kTable ? window.Listbox1() : window.Listbox2();
-    const platform::Listbox& other = page == kTable ? window.Listbox2() : window.Listbox1();
+    const bool data = page == kTable;
+    const platform::Listbox& shown = data ? window.Listbox1() : window.Listbox2();
+    const platform::Listbox& other = data ? window.Listbox2() : window.Listbox1();
     const auto otherBefore = cells(other);
-    const Points& points = page == kTable ? dataPoints : parsedPoints;
-    const auto& at = page == kTable ? std::array<std::int64_t, 6>{0, 1, 2, 4, 5, 3} : window.locColumns;
+    const Expected* expected = data ? dataTable : parsedTable;
+    const int rows = data ? dataRows : parsedRows;
+    // Zone, easting and northing columns.
+    const std::int64_t z = data ? 3 : window.locColumns[5];
+    const std::int64_t e = data ? 4 : window.locColumns[3];
+    const std::int64_t n = data ? 5 : window.locColumns[4];
 
     QVERIFY(runVariable());
 
-    QCOMPARE(shown.ListCount(), points.size());
-    for (qsizetype row = 0; row < points.size(); ++row) {
-        const double meridian = 6.0 * std::trunc((points[row].x() + 180) / 6 + 1) - 183;
-        const std::string zone = (points[row].y() < 0 ? "-" : "") + std::to_string(int((meridian + 183) / 6));
-        checkPoint(shown, row, at[5], at[3], at[4], points[row], zone, meridian);
-    }
+    QCOMPARE(shown.ListCount(), rows);
+    for (int row = 0; row < rows; ++row)
+        checkPoint(shown, row, z, e, n, expected[row].point, expected[row].zone, expected[row].meridian);
     QCOMPARE(cells(other), otherBefore);
 }
 
