@@ -174,6 +174,8 @@ private slots:
 
     void fixedZone_data();
     void fixedZone();
+    void farOutZonesStayDefined_data();
+    void farOutZonesStayDefined();
     void variableGivesOwnSignedZones();
     void everyRowRecomputed();
     void parsedTable_data();
@@ -238,6 +240,39 @@ void ZoneCommandsTest::fixedZone()
             return;
     }
     QCOMPARE(table.Cell(0, 1), platform::Str(points[0].x())); // the inputs stay as typed
+}
+
+void ZoneCommandsTest::farOutZonesStayDefined_data()
+{
+    QTest::addColumn<QStringList>("longitudes"); // latitudes 45 and -45
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("zones");
+
+    // Longitudes far beyond 180 degrees span zones near the Integer's ends: whatever is entered
+    // there is computed without overflow, and the zone keeps the hemisphere's sign.
+    QTest::newRow("far east") << QStringList{"10", "1e300"} << "1e18"
+                              << QStringList{"1000000000000000000", "-1000000000000000000"};
+    QTest::newRow("far west") << QStringList{"-1e300", "10"} << "-9.2e18"
+                              << QStringList{"9200000000000000000", "-9200000000000000000"};
+    QTest::newRow("beyond the Double range") << QStringList{"-1e400", "1e400"} << "61"
+                                             << QStringList{"61", "-61"};
+}
+
+void ZoneCommandsTest::farOutZonesStayDefined()
+{
+    QFETCH(QStringList, longitudes);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, zones);
+    platform::Listbox& table = Window1::instance().Listbox1();
+    table.AddRow({"1", longitudes[0].toStdString(), "45"});
+    table.AddRow({"2", longitudes[1].toStdString(), "-45"});
+
+    QVERIFY(runFixed(entry));
+
+    QVERIFY(GeoGrid::FixedUTMZone);
+    QCOMPARE(table.Cell(0, 3), zones[0].toStdString());
+    QCOMPARE(table.Cell(1, 3), zones[1].toStdString());
+    QVERIFY(!table.Cell(0, 4).empty() && !table.Cell(1, 5).empty());
 }
 
 void ZoneCommandsTest::variableGivesOwnSignedZones()
