@@ -147,7 +147,7 @@ void BM_ZoneCommand(benchmark::State& state, int page, bool fixed)
     const auto column = [&](int k) { return page == kPageTable ? dataColumns[k] : window.locColumns[k]; };
     const double longitude = platform::Val(table.Cell(last, column(1)));
     const double latitude = platform::Val(table.Cell(last, column(2)));
-    const std::int64_t zone = fixed ? 34 : platform::Trunc((longitude + 180) / 6 + 1);
+    const std::int64_t zone = fixed ? 34 : FixedUTMZoneDialog::zoneOfLongitude(longitude);
     if (table.Cell(last, column(5)) != platform::Str(latitude < 0 ? -zone : zone))
         state.SkipWithError("the last row was not recomputed");
 }
