@@ -5,6 +5,7 @@
 #include "mainwindow/Window1.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
+#include "pointfiles/PointRow.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ Span shownSpan()
     Window1& window = Window1::instance();
     switch (window.TabPanel1().Value()) {
     case kPageTable:
-        return spanOf(window.Listbox1(), 1, 0);
+        return spanOf(window.Listbox1(), PointRow::Longitude, 0);
     case kPageParsedFile:
         // The header row holds the file's column names, not a point.
-        return spanOf(window.Listbox2(), window.locColumns[1], window.hasHeaderLine ? 1 : 0);
+        return spanOf(window.Listbox2(), window.locColumns[Window1::BlockLongitude], window.hasHeaderLine ? 1 : 0);
     default:
         return {};
     }

@@ -55,7 +55,9 @@ void recomputeShownTable(Window1& window)
     case kPageParsedFile: {
         const auto& at = window.locColumns;
         // The header row holds the file's column names and stays as it is.
-        recompute(window.Listbox2(), {at[1], at[2], at[5], at[3], at[4], window.hasHeaderLine ? 1 : 0});
+        recompute(window.Listbox2(), {at[Window1::BlockLongitude], at[Window1::BlockLatitude], at[Window1::BlockZone],
+                                      at[Window1::BlockEasting], at[Window1::BlockNorthing],
+                                      window.hasHeaderLine ? 1 : 0});
         break;
     }
     default:
