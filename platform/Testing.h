@@ -2,6 +2,8 @@
 // The test seam: lets tests drive the program's real widgets without anyone at the screen.
 // Call install() once; from then on message boxes, file choosers and modal windows are answered
 // from queues, and anything asked without an answer queued fails the running test at once.
+// It is a library of its own (gridwell_testing) that only tests and benchmarks link; the program
+// keeps only the hook it installs itself in (platform/Answerer.h).
 
 #include <cstdint>
 #include <functional>
