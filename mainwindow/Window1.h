@@ -27,6 +27,9 @@ public:
     // The open main window, or a new one built from its designer values.
     static Window1& instance();
 
+    // The pages of TabPanel1.
+    enum Page { PageTable = 0, PageParsedFile = 1, PageZoneMap = 2 };
+
     // Fields.
     std::int64_t Xscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftX
     std::int64_t Yscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftY

@@ -1,10 +1,10 @@
 // File > New, Open, Save Table, Save UTM and Save Long-Latitude.
 #include "mainwindow/Window1.h"
 
-#include "app/FileTypes1.h"
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/DataTable.h"
 #include "mainwindow/SelectDatumDialog.h"
+#include "platform/FileType.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kPageParsedFile = 1;
 
-// The choosers' filter: the program's text type.
+// The choosers' filter: the program's plain-text type, as start-up registered it.
 std::string textTypeName()
 {
-    const platform::FileType* type = FileTypes1::Text();
+    const auto type = platform::FileType::FindByUTI("public.text");
     return type ? type->Name : "text/plain";
 }
 
