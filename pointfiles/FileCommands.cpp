@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kPageParsedFile = 1;
-
 // The choosers' filter: the program's plain-text type, as start-up registered it.
 std::string textTypeName()
 {
@@ -179,7 +177,7 @@ void Window1::writeTextFile(const std::string& kind)
 
     std::int64_t skipped = 0;
     const platform::Listbox& parsed = Listbox2();
-    if (TabPanel1().Value() == kPageParsedFile && parsed.ListCount() > 0) {
+    if (TabPanel1().Value() == Window1::PageParsedFile && parsed.ListCount() > 0) {
         // Every column after the check box, at least one, so that each row gives a line.
         std::vector<int> columns;
         const std::int64_t first = PointRow::No + 1;

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Pages of the main window's tab panel whose table the span is taken from.
-constexpr int kPageTable = 0;
-constexpr int kPageParsedFile = 1;
-
 // Smallest and largest longitude of a table column; both 0 when no row takes part.
 struct Span {
     double min = 0.0;
@@ -45,9 +41,9 @@ Span shownSpan()
 {
     Window1& window = Window1::instance();
     switch (window.TabPanel1().Value()) {
-    case kPageTable:
+    case Window1::PageTable:
         return spanOf(window.Listbox1(), PointRow::Longitude, 0);
-    case kPageParsedFile:
+    case Window1::PageParsedFile:
         // The header row holds the file's column names, not a point.
         return spanOf(window.Listbox2(), window.locColumns[Window1::BlockLongitude], window.hasHeaderLine ? 1 : 0);
     default:

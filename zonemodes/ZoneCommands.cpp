@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kPageTable = 0;
-constexpr int kPageParsedFile = 1;
-
 // Where the points of a table lie: the columns read and written, and the first row that holds a
 // point.
 struct PointColumns {
@@ -48,11 +45,11 @@ void recompute(platform::Listbox& table, const PointColumns& columns)
 void recomputeShownTable(Window1& window)
 {
     switch (window.TabPanel1().Value()) {
-    case kPageTable:
+    case Window1::PageTable:
         recompute(window.Listbox1(), {PointRow::Longitude, PointRow::Latitude, PointRow::Zone, PointRow::Easting,
                                       PointRow::Northing, 0});
         break;
-    case kPageParsedFile: {
+    case Window1::PageParsedFile: {
         const auto& at = window.locColumns;
         // The header row holds the file's column names and stays as it is.
         recompute(window.Listbox2(), {at[Window1::BlockLongitude], at[Window1::BlockLatitude], at[Window1::BlockZone],
