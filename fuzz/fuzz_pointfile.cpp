@@ -9,6 +9,7 @@
 #include "geodesy/GeoGrid.h"
 #include "platform/Text.h"
 #include "pointfiles/PointFile.h"
+#include "pointfiles/PointRow.h"
 
 #include <array>
 #include <cmath>
@@ -53,8 +54,8 @@ void checkField(std::string_view field)
     require(platform::Val(platform::Str(n)) == static_cast<double>(n));
 }
 
-void checkLine(const pointfiles::Header& header, std::string_view line, GeoGrid::ZoneRecord& zone,
-               pointfiles::RowCells& cells)
+void checkLine(const pointfiles::Header& header, std::string_view line, std::int64_t& zoneInForce,
+               GeoGrid::ZoneRecord& zone, pointfiles::RowCells& cells)
 {
     const pointfiles::LineFields fields = pointfiles::cutFields(line);
     require(fields.count >= 1);
@@ -71,28 +72,30 @@ void checkLine(const pointfiles::Header& header, std::string_view line, GeoGrid:
         roundTrip(point.northing);
     }
 
-    const std::int64_t zoneBefore = zone[1];
-    pointfiles::convertLine(header, line, zone, cells);
-    auto& [longitude, latitude, zoneCell, easting, northing] = cells.cell;
+    const std::int64_t zoneBefore = zoneInForce;
+    pointfiles::convertLine(header, line, zoneInForce, zone, cells);
+    const auto& [longitude, latitude] = cells.geographic;
+    const auto& [zoneCell, easting, northing] = cells.utm;
     using pointfiles::HeaderKind;
     if (header.kind == HeaderKind::Geographic) {
-        // The file's texts go into the table unchanged.
+        // The file's texts go into the table unchanged; the zone carries the hemisphere's sign.
         require(longitude == fields.field[header.latitudeFirst ? 1 : 0]);
         require(latitude == fields.field[header.latitudeFirst ? 0 : 1]);
-        require(zoneCell == platform::Str(zone[1]));
+        require(zoneCell == platform::Str(PointRow::signedZone(zone[1], platform::Val(latitude))));
     } else if (pointfiles::isUtm(header.kind)) {
         const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
-        require(zone[1] == (point.hasZone ? point.zone : zoneBefore));
-        require(zone[2] == (zone[1] <= -1 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand));
-        require(zoneCell == platform::Str(zone[1]));
+        require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
+        require(zone[1] == PointRow::unsignedZone(zoneInForce));
+        require(zone[2] == (zoneInForce < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand));
+        require(zoneCell == platform::Str(zoneInForce));
         require(easting == platform::Str(point.easting));
         require(northing == platform::Str(point.northing));
     } else {
-        for (const std::string& cell : cells.cell)
-            require(cell.empty());
+        for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
+            require(cell->empty());
     }
-    for (const std::string& cell : cells.cell)
-        checkField(cell);
+    for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
+        checkField(*cell);
 }
 
 } // namespace
@@ -131,12 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require((kind == "UTM") == pointfiles::isUtm(header.kind));
 
     pointfiles::RowCells cells;
+    std::int64_t zoneInForce = zone[1];
     std::int64_t row = 0;
     while (lineEnd != std::string_view::npos) {
         const std::size_t begin = lineEnd + 1;
         lineEnd = file.find('\n', begin);
-        checkLine(header, file.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin), zone,
-                  cells);
+        checkLine(header, file.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin),
+                  zoneInForce, zone, cells);
         const std::string label = pointfiles::paddedLabel(++row);
         require(label.size() >= 3 && platform::Val(label) == static_cast<double>(row));
     }
