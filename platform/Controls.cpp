@@ -65,7 +65,28 @@ QWidget* TabPanel::pageWidget(int page) const { return as<QTabWidget>(*this)->wi
 
 // ---- PopupMenu
 
-PopupMenu::PopupMenu() : Control(new QComboBox)
+namespace {
+
+// A wheel turned over a pop-up while scrolling what lies around it must not change the choice
+// unseen: only a pop-up that has the keyboard focus takes the wheel. The others pass it on to
+// what lies under them, and a turn never gives a pop-up the focus.
+class PopupWidget : public QComboBox {
+public:
+    PopupWidget() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
+
+PopupMenu::PopupMenu() : Control(new PopupWidget)
 {
     QObject::connect(as<QComboBox>(*this), &QComboBox::activated, as<QComboBox>(*this), [this](int) {
         if (Change)
@@ -265,6 +286,8 @@ void GroupBox::SetBold(bool on)
 
 ScrollBar::ScrollBar() : Control(new QScrollBar(Qt::Horizontal))
 {
+    // A keyboard stop: the arrow keys, Page Up and Down, Home and End move it.
+    as<QScrollBar>(*this)->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(as<QScrollBar>(*this), &QScrollBar::valueChanged, as<QScrollBar>(*this), [this](int) {
         if (ValueChanged)
             ValueChanged(*this);

@@ -107,6 +107,20 @@ public:
     // 0 one row at a time, 1 several rows (Shift- and Ctrl-click); other values do nothing.
     void SetSelectionType(int type);
     int SelectionType() const { return selectionType_; }
+    // Selects every row when several rows may be selected; in single selection, nothing.
+    void SelectAll();
+
+    // --- Copying rows (Ctrl+C, Edit > Copy) ----------------------------------------------------
+    // The columns a copy takes from each selected row, in this order; none (the default) makes
+    // Copy do nothing. Columns outside the list give empty fields.
+    void SetCopyColumns(std::vector<std::int64_t> columns) { copyColumns_ = std::move(columns); }
+    const std::vector<std::int64_t>& CopyColumns() const { return copyColumns_; }
+    // The selected rows from top to bottom, one line each ending in "\n": the row's cells of
+    // `columns` joined by tabs.
+    std::string SelectedRowsText(const std::vector<std::int64_t>& columns) const;
+    // Puts SelectedRowsText(CopyColumns()) on the clipboard; false, and the clipboard left as it
+    // was, when no row is selected or no copy columns are set.
+    bool CopySelectedRows();
 
     // --- Cell editor ----------------------------------------------------------------------------
     // Scrolls to the cell and opens the editor on it with its text selected, whatever the cell's
@@ -142,6 +156,9 @@ public:
     // 2 or more a thin line.
     void SetGridLinesVertical(int kind);
     void SetGridLinesHorizontal(int kind);
+
+    // Keys: with no editor open, Ctrl+A does SelectAll and Ctrl+C CopySelectedRows (as Edit > Select
+    // All and Edit > Copy do, see EditFocused in Application.h).
 
     // --- Events (bound by the window; each receives the list box first) -------------------------
     // Raised by RaiseOpen once the window holding the list box has been built.
@@ -191,6 +208,7 @@ private:
     // CellTextChange once it has closed.
     std::vector<std::pair<int, int>> pendingTextChanges_;
 
+    std::vector<std::int64_t> copyColumns_;
     std::vector<int> columnWidths_;
     bool columnsResizable_ = false;
     bool columnsChangedInBatch_ = false;
