@@ -11,7 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QString>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -284,10 +287,46 @@ void GroupBox::SetBold(bool on)
 
 // ---- ScrollBar
 
-ScrollBar::ScrollBar() : Control(new QScrollBar(Qt::Horizontal))
+namespace {
+
+// A keyboard stop: Tab or a click gives it the focus, a frame shows it, and the arrow keys, Page
+// Up and Down, Home and End move it.
+class ScrollBarWidget : public QScrollBar {
+public:
+    ScrollBarWidget() : QScrollBar(Qt::Horizontal) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Qt's scroll bars move their thumb against Left and Right; ours go where the arrow points.
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const int key = event->key();
+        if (plain && orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            const bool forward = (key == Qt::Key_Right) != isRightToLeft();
+            triggerAction(forward ? SliderSingleStepAdd : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+};
+
+} // namespace
+
+ScrollBar::ScrollBar() : Control(new ScrollBarWidget)
 {
-    // A keyboard stop: the arrow keys, Page Up and Down, Home and End move it.
-    as<QScrollBar>(*this)->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(as<QScrollBar>(*this), &QScrollBar::valueChanged, as<QScrollBar>(*this), [this](int) {
         if (ValueChanged)
             ValueChanged(*this);
