@@ -111,6 +111,9 @@ public:
     void SelectAll();
 
     // --- Copying rows (Ctrl+C, Edit > Copy) ----------------------------------------------------
+    // With no editor open, the keys Ctrl+A and Ctrl+C do SelectAll and CopySelectedRows, as Edit >
+    // Select All and Edit > Copy do (EditFocused in Application.h).
+    //
     // The columns a copy takes from each selected row, in this order; none (the default) makes
     // Copy do nothing. Columns outside the list give empty fields.
     void SetCopyColumns(std::vector<std::int64_t> columns) { copyColumns_ = std::move(columns); }
@@ -156,9 +159,6 @@ public:
     // 2 or more a thin line.
     void SetGridLinesVertical(int kind);
     void SetGridLinesHorizontal(int kind);
-
-    // Keys: with no editor open, Ctrl+A does SelectAll and Ctrl+C CopySelectedRows (as Edit > Select
-    // All and Edit > Copy do, see EditFocused in Application.h).
 
     // --- Events (bound by the window; each receives the list box first) -------------------------
     // Raised by RaiseOpen once the window holding the list box has been built.
