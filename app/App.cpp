@@ -84,6 +84,13 @@ void ApplicationAddMenuHandlers()
     app.AddMenuHandler("WindowAbout", [] { return App::instance().WindowAbout_Action(); });
     app.AddMenuHandler("WindowUTMZones", [] { return App::instance().WindowUTMZones_Action(); });
     app.AddMenuHandler("WindowDataTable", [] { return App::instance().WindowDataTable_Action(); });
+    // The Edit menu acts on what has the keyboard focus, in every window.
+    app.AddEditMenuHandler("EditUndo", platform::EditAction::Undo);
+    app.AddEditMenuHandler("EditCut", platform::EditAction::Cut);
+    app.AddEditMenuHandler("EditCopy", platform::EditAction::Copy);
+    app.AddEditMenuHandler("EditPaste", platform::EditAction::Paste);
+    app.AddEditMenuHandler("EditClear", platform::EditAction::Clear);
+    app.AddEditMenuHandler("EditSelectAll", platform::EditAction::SelectAll);
 }
 
 void LateStartup() { MakeDefaultView(); }

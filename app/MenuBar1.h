@@ -1,8 +1,8 @@
 #pragma once
 // The program's one menu bar: File, Edit, UTM Zone and Window. It is built once, installed as the
 // application's bar at start-up and shown again by the main window. Commands are bound to its
-// items by name (the Window menu to the application, File and UTM Zone to the main window); the
-// Edit items get no handler.
+// items by name (the Window and Edit menus to the application, File and UTM Zone to the main
+// window).
 
 #include "platform/Menu.h"
 

@@ -32,4 +32,9 @@ inline std::optional<Entry> lookup(long long index)
 // Sets GeoGrid::a and GeoGrid::b to the entry of `index`; an index without an entry leaves them.
 void apply(long long index);
 
+// The index of the datum in force: the one last applied while the axes still hold its values,
+// else the first entry with the axes in force (two entries share theirs); -1 when no entry has
+// them (before start-up has set any).
+int inForce();
+
 } // namespace DatumTable

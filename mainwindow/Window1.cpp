@@ -1,8 +1,10 @@
 #include "mainwindow/Window1.h"
 
 #include "geodesy/GeoGrid.h"
+#include "mainwindow/DatumTable.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
+#include "pointfiles/PointFile.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -57,6 +59,13 @@ void Window1::CreateControls()
     // count the conversions rely on must say so, or a datum change would visit rows that are gone.
     GeoGrid::npts = Listbox1().ListCount();
     GeoGrid::resizePts();
+    // Such a window also shows the datum it computes with, not the designer's first one. Setting
+    // the index raises no Change, so nothing is recalculated.
+    if (const int datum = DatumTable::inForce(); datum >= 0)
+        PopupMenu1().SetListIndex(datum);
+    // Edit > Copy and Ctrl+C put the selected rows on the clipboard as Save Table writes them.
+    const std::vector<int>& saved = pointfiles::saveLayout("all").columns;
+    Listbox1().SetCopyColumns(std::vector<std::int64_t>(saved.begin(), saved.end()));
 }
 
 void Window1::CreateControls0()

@@ -42,6 +42,16 @@ int moveBy(platform::ScrollBar& bar, int delta)
     return bar.Value();
 }
 
+// The strips along the right and bottom edges belong to the scroll bars: where the bars leave
+// them uncovered (the square where they meet, the gap between them) the map must not show.
+void clearBesideScrollBars(const Window1& window, platform::Graphics& g)
+{
+    const int freeWidth = std::max(0, window.Canvas1().Width() - window.ScrollBarY().Width());
+    const int freeHeight = std::max(0, window.Canvas1().Height() - window.ScrollBarx().Height());
+    g.ClearRect(freeWidth, 0, std::max(0, g.Width() - freeWidth), g.Height());
+    g.ClearRect(0, freeHeight, g.Width(), std::max(0, g.Height() - freeHeight));
+}
+
 // Without its picture the page says so, centred.
 void drawNotAvailable(platform::Graphics& g)
 {
@@ -63,6 +73,7 @@ void Window1::Canvas1_Paint(platform::Canvas&, platform::Graphics& g)
     shiftX = zoneMapShift(shiftX, ScrollBarx().Value(), horizontalOverflow(*this, *picture));
     // The shifts lie between minus the overflow and 0, so they fit an int.
     g.DrawPicture(*picture, static_cast<int>(shiftX), static_cast<int>(shiftY));
+    clearBesideScrollBars(*this, g);
 }
 
 bool Window1::Canvas1_MouseWheel(platform::Canvas& canvas, int, int, int deltaX, int deltaY)

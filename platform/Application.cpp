@@ -5,7 +5,12 @@
 #include "platform/Menu.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QThread>
 
 namespace platform {
@@ -57,11 +62,22 @@ void commitOpenEdits()
                 listbox->CommitEdit();
 }
 
+// Quitting runs none of the program's code (an edit in progress is dropped, not converted), and
+// an Edit command acts on the open editor itself.
+bool keepsOpenEdits(const std::string& name, const MenuItem* item)
+{
+    if (dynamic_cast<const QuitMenuItem*>(item))
+        return true;
+    const Application* app = Application::Current();
+    return app && app->IsEditMenuCommand(name);
+}
+
 bool dispatch(const std::string& name, const MenuItem* item, Window* window)
 {
     if (!isCommand(item))
         return false;
-    commitOpenEdits();
+    if (!keepsOpenEdits(name, item))
+        commitOpenEdits();
     if (window && window->IsOpen() && window->RunMenuHandler(name))
         return true;
     if (Application* app = Application::Current(); app && app->RunMenuHandler(name))
@@ -73,7 +89,106 @@ bool dispatch(const std::string& name, const MenuItem* item, Window* window)
     return false;
 }
 
+// The editing actions of a line editor (a text field, a cell editor).
+bool editLine(QLineEdit& line, EditAction action)
+{
+    const bool writable = !line.isReadOnly();
+    switch (action) {
+    case EditAction::Undo:
+        if (writable)
+            line.undo();
+        return true;
+    case EditAction::Cut:
+        if (writable)
+            line.cut();
+        return true;
+    case EditAction::Copy:
+        line.copy();
+        return true;
+    case EditAction::Paste:
+        if (writable)
+            line.paste();
+        return true;
+    case EditAction::Clear:
+        if (writable && line.hasSelectedText())
+            line.del();
+        return true;
+    case EditAction::SelectAll:
+        line.selectAll();
+        return true;
+    }
+    return false;
+}
+
+// The same for several lines of text (QPlainTextEdit, QTextEdit).
+template <class Edit>
+bool editText(Edit& edit, EditAction action)
+{
+    const bool writable = !edit.isReadOnly();
+    switch (action) {
+    case EditAction::Undo:
+        if (writable)
+            edit.undo();
+        return true;
+    case EditAction::Cut:
+        if (writable)
+            edit.cut();
+        return true;
+    case EditAction::Copy:
+        edit.copy();
+        return true;
+    case EditAction::Paste:
+        if (writable)
+            edit.paste();
+        return true;
+    case EditAction::Clear:
+        if (writable) {
+            QTextCursor cursor = edit.textCursor();
+            cursor.removeSelectedText();
+            edit.setTextCursor(cursor);
+        }
+        return true;
+    case EditAction::SelectAll:
+        edit.selectAll();
+        return true;
+    }
+    return false;
+}
+
+Listbox* listboxShowing(const QWidget* widget)
+{
+    for (Window* open : openWindows())
+        for (Control* control : open->Controls())
+            if (auto* listbox = dynamic_cast<Listbox*>(control); listbox && listbox->widget() == widget)
+                return listbox;
+    return nullptr;
+}
+
 } // namespace
+
+bool EditFocused(EditAction action)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        return editLine(*line, action);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        return editText(*plain, action);
+    if (auto* rich = qobject_cast<QTextEdit*>(focus))
+        return editText(*rich, action);
+    if (Listbox* listbox = listboxShowing(focus)) {
+        if (action == EditAction::SelectAll) {
+            listbox->SelectAll();
+            return true;
+        }
+        if (action == EditAction::Copy) {
+            listbox->CopySelectedRows();
+            return true;
+        }
+    }
+    return false;
+}
 
 Application::Application()
 {
@@ -102,6 +217,14 @@ void Application::AddMenuHandler(const std::string& name, std::function<bool()> 
 
 bool Application::HasMenuHandler(const std::string& name) const { return menuHandlers_.Has(name); }
 
+void Application::AddEditMenuHandler(const std::string& name, EditAction action)
+{
+    menuHandlers_.Add(name, [action] { return EditFocused(action); });
+    editCommands_.insert(name);
+}
+
+bool Application::IsEditMenuCommand(const std::string& name) const { return editCommands_.count(name) > 0; }
+
 bool Application::RunMenuHandler(const std::string& name) { return menuHandlers_.Run(name); }
 
 Application* Application::Current() { return current; }
@@ -125,7 +248,27 @@ bool ChooseMenuItem(const std::string& name) { return Application::ChooseMenuIte
 
 namespace detail {
 
-bool chooseFromWindow(Window& window, MenuItem& item) { return dispatch(item.Name(), &item, &window); }
+bool chooseFromWindow(Window& window, MenuItem& item)
+{
+    // A window without a bar has only the application's shortcuts, and no commands of its own.
+    Window* target = window.MenuBar() ? &window : commandWindow(item.Name());
+    return dispatch(item.Name(), &item, target);
+}
+
+void addApplicationShortcuts(Window& window)
+{
+    Application* app = Application::Current();
+    if (!app || !app->MenuBar() || !window.widget())
+        return;
+    addMenuShortcuts(
+        *app->MenuBar(),
+        [&window](MenuItem& item) {
+            // A modal window has the user's attention: nothing else may start a command meanwhile.
+            if (!QApplication::activeModalWidget())
+                chooseFromWindow(window, item);
+        },
+        *window.widget());
+}
 
 } // namespace detail
 

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QString>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -66,7 +69,28 @@ QWidget* TabPanel::pageWidget(int page) const { return as<QTabWidget>(*this)->wi
 
 // ---- PopupMenu
 
-PopupMenu::PopupMenu() : Control(new QComboBox)
+namespace {
+
+// A wheel turned over a pop-up while scrolling what lies around it must not change the choice
+// unseen: only a pop-up that has the keyboard focus takes the wheel. The others pass it on to
+// what lies under them, and a turn never gives a pop-up the focus.
+class PopupWidget : public QComboBox {
+public:
+    PopupWidget() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
+
+PopupMenu::PopupMenu() : Control(new PopupWidget)
 {
     QObject::connect(as<QComboBox>(*this), &QComboBox::activated, as<QComboBox>(*this), [this](int) {
         if (Change)
@@ -264,7 +288,45 @@ void GroupBox::SetBold(bool on)
 
 // ---- ScrollBar
 
-ScrollBar::ScrollBar() : Control(new QScrollBar(Qt::Horizontal))
+namespace {
+
+// A keyboard stop: Tab or a click gives it the focus, a frame shows it, and the arrow keys, Page
+// Up and Down, Home and End move it.
+class ScrollBarWidget : public QScrollBar {
+public:
+    ScrollBarWidget() : QScrollBar(Qt::Horizontal) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Qt's scroll bars move their thumb against Left and Right; ours go where the arrow points.
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const int key = event->key();
+        if (plain && orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            const bool forward = (key == Qt::Key_Right) != isRightToLeft();
+            triggerAction(forward ? SliderSingleStepAdd : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+};
+
+} // namespace
+
+ScrollBar::ScrollBar() : Control(new ScrollBarWidget)
 {
     QObject::connect(as<QScrollBar>(*this), &QScrollBar::valueChanged, as<QScrollBar>(*this), [this](int) {
         if (ValueChanged)

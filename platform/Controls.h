@@ -55,7 +55,8 @@ public:
     // The selected item's text; "" when none is selected.
     std::string Text() const;
 
-    // Raised when the user chooses an item (even the one already selected), never from code.
+    // Raised when the user chooses an item (even the one already selected), never from code. The
+    // mouse wheel chooses only while the pop-up has the keyboard focus.
     std::function<void(PopupMenu&)> Change;
 };
 
@@ -176,7 +177,8 @@ public:
     void SetBold(bool on);
 };
 
-// A scroll bar whose Value always lies within Minimum .. Maximum.
+// A scroll bar whose Value always lies within Minimum .. Maximum. It takes the keyboard focus (Tab
+// or a click) and then moves with the arrow keys, Page Up and Down, Home and End.
 class ScrollBar : public Control {
 public:
     ScrollBar();

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <QWidget>
 
 namespace platform {
 
@@ -17,6 +18,13 @@ Graphics::Graphics(QPainter& painter, int x, int y, int width, int height)
 void Graphics::FillRect(int left, int top, int width, int height)
 {
     painter_.fillRect(x_ + left, y_ + top, width, height, QColor::fromRgb(foreColor_));
+}
+
+void Graphics::ClearRect(int left, int top, int width, int height)
+{
+    const auto* widget = dynamic_cast<const QWidget*>(painter_.device());
+    painter_.fillRect(x_ + left, y_ + top, width, height,
+                      widget ? widget->palette().brush(widget->backgroundRole()) : painter_.background());
 }
 
 void Graphics::DrawPicture(const Picture& picture, int left, int top)

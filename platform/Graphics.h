@@ -26,6 +26,9 @@ public:
     int Height() const { return height_; }
 
     void FillRect(int left, int top, int width, int height);
+    // Fills the rectangle with the background colour of what is painted (a canvas: its window's),
+    // whatever ForeColor is.
+    void ClearRect(int left, int top, int width, int height);
     // Draws the picture at its own size with its top-left corner at (left, top).
     void DrawPicture(const Picture& picture, int left, int top);
 

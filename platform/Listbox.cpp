@@ -6,9 +6,13 @@
 #include "platform/ListboxModel.h"
 #include "platform/Window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtGlobal>
@@ -31,6 +35,22 @@ protected:
     {
         QTableView::closeEditor(editor, hint);
         owner_.editorClosed();
+    }
+
+    // The view's own Ctrl+C copies one cell's text; ours copies whole rows.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::SelectAll)) {
+            owner_.SelectAll();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            owner_.CopySelectedRows();
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
     }
 
 private:
@@ -254,6 +274,50 @@ void Listbox::SetSelectionType(int type)
     selectionType_ = type;
     if (QTableView* table = view())
         table->setSelectionMode(type == 0 ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+void Listbox::SelectAll()
+{
+    if (selectionType_ != 1 || model_->rows() == 0 || model_->columns() == 0)
+        return;
+    // One range, however many rows.
+    selection_->select(QItemSelection(model_->index(0, 0), model_->index(model_->rows() - 1, 0)),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+std::string Listbox::SelectedRowsText(const std::vector<std::int64_t>& columns) const
+{
+    // The selection's ranges, not a test of every row: a million rows selected at once are one range.
+    std::vector<std::pair<int, int>> spans;
+    for (const QItemSelectionRange& range : selection_->selection())
+        if (range.isValid())
+            spans.emplace_back(range.top(), range.bottom());
+    std::sort(spans.begin(), spans.end());
+    std::string text;
+    int next = 0; // rows above it are written already (ranges may overlap)
+    for (const auto& [top, bottom] : spans) {
+        for (int row = std::max(top, next); row <= bottom; ++row) {
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (i > 0)
+                    text += '\t';
+                text += Cell(row, columns[i]);
+            }
+            text += '\n';
+        }
+        next = std::max(next, bottom + 1);
+    }
+    return text;
+}
+
+bool Listbox::CopySelectedRows()
+{
+    if (copyColumns_.empty() || !selection_->hasSelection())
+        return false;
+    const std::string text = SelectedRowsText(copyColumns_);
+    if (text.empty())
+        return false;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    return true;
 }
 
 // --- Cell editor --------------------------------------------------------------------------------

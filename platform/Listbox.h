@@ -113,6 +113,23 @@ public:
     // 0 one row at a time, 1 several rows (Shift- and Ctrl-click); other values do nothing.
     void SetSelectionType(int type);
     int SelectionType() const { return selectionType_; }
+    // Selects every row when several rows may be selected; in single selection, nothing.
+    void SelectAll();
+
+    // --- Copying rows (Ctrl+C, Edit > Copy) ----------------------------------------------------
+    // With no editor open, the keys Ctrl+A and Ctrl+C do SelectAll and CopySelectedRows, as Edit >
+    // Select All and Edit > Copy do (EditFocused in Application.h).
+    //
+    // The columns a copy takes from each selected row, in this order; none (the default) makes
+    // Copy do nothing. Columns outside the list give empty fields.
+    void SetCopyColumns(std::vector<std::int64_t> columns) { copyColumns_ = std::move(columns); }
+    const std::vector<std::int64_t>& CopyColumns() const { return copyColumns_; }
+    // The selected rows from top to bottom, one line each ending in "\n": the row's cells of
+    // `columns` joined by tabs.
+    std::string SelectedRowsText(const std::vector<std::int64_t>& columns) const;
+    // Puts SelectedRowsText(CopyColumns()) on the clipboard; false, and the clipboard left as it
+    // was, when no row is selected or no copy columns are set.
+    bool CopySelectedRows();
 
     // --- Cell editor ----------------------------------------------------------------------------
     // Scrolls to the cell and opens the editor on it with its text selected, whatever the cell's
@@ -199,6 +216,7 @@ private:
     // CellTextChange once it has closed.
     std::vector<std::pair<int, int>> pendingTextChanges_;
 
+    std::vector<std::int64_t> copyColumns_;
     std::vector<int> columnWidths_;
     bool columnsResizable_ = false;
     bool columnsChangedInBatch_ = false;

@@ -67,6 +67,19 @@ public:
         }
     }
 
+    // An action per command, shown nowhere: only its shortcut can trigger it.
+    static void addShortcuts(QWidget& window, MenuItem& item, const std::function<void(MenuItem&)>& chosen)
+    {
+        if (item.IsSeparator())
+            return;
+        if (item.Count() == 0) {
+            window.addAction(commandAction(window, item, chosen));
+            return;
+        }
+        for (const auto& child : item.children_)
+            addShortcuts(window, *child, chosen);
+    }
+
 private:
     static QAction* commandAction(QWidget& container, MenuItem& item, const std::function<void(MenuItem&)>& chosen)
     {
@@ -201,6 +214,12 @@ QMenuBar* buildMenuBar(MenuBar& bar, std::function<void(MenuItem&)> chosen, QWid
     for (int i = 0; i < bar.Count(); ++i)
         MenuView::addItem(*widget, *bar.Item(i), chosen);
     return widget;
+}
+
+void addMenuShortcuts(MenuBar& bar, std::function<void(MenuItem&)> chosen, QWidget& window)
+{
+    for (int i = 0; i < bar.Count(); ++i)
+        MenuView::addShortcuts(window, *bar.Item(i), chosen);
 }
 
 bool MenuHandlers::Has(const std::string& name) const

@@ -127,4 +127,9 @@ private:
 // Separators and menus are never chosen. An item that is destroyed takes its actions with it.
 QMenuBar* buildMenuBar(MenuBar& bar, std::function<void(MenuItem&)> chosen, QWidget* parent = nullptr);
 
+// Gives `window` (a top-level widget that shows no bar) the keyboard shortcuts of the commands of
+// `bar`: pressed while that window is active, they call `chosen` as the bar's own items would.
+// Nothing is shown for them; shortcuts and visibility set later follow the items as in a bar.
+void addMenuShortcuts(MenuBar& bar, std::function<void(MenuItem&)> chosen, QWidget& window);
+
 } // namespace platform

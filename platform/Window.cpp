@@ -205,6 +205,9 @@ void Window::Construct()
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // The menu bar's shortcuts work in every window but the modal ones.
+    if (!menuBar_ && !IsModalKind())
+        detail::addApplicationShortcuts(*this);
     orderFocus();
     resizeToDesign();
     layoutControls(nullptr);

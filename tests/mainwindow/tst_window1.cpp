@@ -1,8 +1,11 @@
 // The main window's frame: the designer values the rest of the program relies on (pages, table
 // columns, datum items, the radio group, the map's scroll bars), the stripes of the parsed-file
-// table, where the controls sit, the eight commands bound by name, and the implicit instance.
+// table, where the controls sit, the eight commands bound by name, the implicit instance, and the
+// datum a window built anew shows.
 
 #include "../TestApp.h"
+
+#include "mainwindow/DatumTable.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -52,6 +55,8 @@ private slots:
 
     void oneWindowWhileOpen();
     void freshWindowAfterClose();
+    void newWindowShowsTheDatumInForce_data();
+    void newWindowShowsTheDatumInForce();
 };
 
 void Window1Test::pages_data()
@@ -244,6 +249,42 @@ void Window1Test::freshWindowAfterClose()
     QCOMPARE(fresh.Title(), std::string("Untitled"));
     QCOMPARE(fresh.DesignWidth(), 816);
     QCOMPARE(fresh.DesignHeight(), 695);
+}
+
+void Window1Test::newWindowShowsTheDatumInForce_data()
+{
+    QTest::addColumn<int>("chosen"); // in the closed window's pop-up
+    QTest::addColumn<double>("a");   // then the axes in force, when not those of the choice
+    QTest::addColumn<double>("b");
+    QTest::addColumn<int>("shown");
+    for (int index = 0; index < 5; ++index) {
+        const auto& entry = DatumTable::entries[static_cast<std::size_t>(index)];
+        // "Prov. S. American 1956" shares its axes with "International 1924" and still shows.
+        QTest::newRow(entry.name) << index << entry.a << entry.b << index;
+    }
+    QTest::newRow("axes of International 1924 set otherwise")
+        << 2 << 6378388.0 << 6356911.9 << 3;
+    QTest::newRow("axes of no entry: the designer's first") << 2 << 6378000.0 << 6357000.0 << 0;
+}
+
+// Chosen in the closed window, the datum is still in force: the new window's pop-up says so.
+void Window1Test::newWindowShowsTheDatumInForce()
+{
+    QFETCH(int, chosen);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(int, shown);
+    Window1& old = Window1::instance();
+    old.PopupMenu1().SetListIndex(chosen);
+    old.PopupMenu1_Change(old.PopupMenu1());
+    old.Close();
+    GeoGrid::a = a;
+    GeoGrid::b = b;
+
+    Window1& fresh = Window1::instance();
+    QCOMPARE(fresh.PopupMenu1().ListIndex(), shown);
+    QCOMPARE(GeoGrid::a, a);
+    QCOMPARE(GeoGrid::b, b);
 }
 
 QTEST_MAIN(Window1Test)

@@ -1,5 +1,6 @@
 // The "Zone Map" page: where the picture lies for given scroll-bar Values and canvas sizes, the
-// mouse wheel, the page without its picture, and one picture for the whole run.
+// mouse wheel, the scroll bars as keyboard stops, the corner between the bars, the page without
+// its picture, and one picture for the whole run.
 
 #include "TestApp.h"
 #include "mainwindow/UTMzones.h"
@@ -7,7 +8,10 @@
 #include "platform/Keyboard.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
+#include <QTabBar>
 #include <QTest>
 
 #include <climits>
@@ -245,6 +249,82 @@ private slots:
         window.ScrollBarY().SetValue(100);
         const QPoint corner(map.width() - free.width(), map.height() - free.height());
         QCOMPARE(grabCanvas(window).copy(QRect(QPoint(0, 0), free)), map.copy(QRect(corner, free)));
+    }
+
+    // Tab goes from the page's tab to the vertical bar, then to the horizontal one.
+    void tabReachesBothBars()
+    {
+        Window1& window = zoneMapWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+        auto* tabs = window.TabPanel1().widget()->findChild<QTabBar*>();
+        QVERIFY(tabs);
+        tabs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.ScrollBarY().widget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.ScrollBarx().widget());
+    }
+
+    // A focused bar moves with the keys, and the map with it.
+    void keysMoveTheMap_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("value"); // from 50: LineStep 1, PageStep 20
+        QTest::addColumn<qint64>("shift"); // overflow 400 vertically, 250 horizontally
+        QTest::newRow("Down") << true << int(Qt::Key_Down) << 51 << qint64(-204);
+        QTest::newRow("Up") << true << int(Qt::Key_Up) << 49 << qint64(-196);
+        QTest::newRow("Page Down") << true << int(Qt::Key_PageDown) << 70 << qint64(-280);
+        QTest::newRow("Page Up") << true << int(Qt::Key_PageUp) << 30 << qint64(-120);
+        QTest::newRow("End") << true << int(Qt::Key_End) << 100 << qint64(-400);
+        QTest::newRow("Home") << true << int(Qt::Key_Home) << 0 << qint64(0);
+        QTest::newRow("Right") << false << int(Qt::Key_Right) << 51 << qint64(-127);
+        QTest::newRow("Left") << false << int(Qt::Key_Left) << 49 << qint64(-122);
+        QTest::newRow("Page Down, horizontal") << false << int(Qt::Key_PageDown) << 70 << qint64(-175);
+        QTest::newRow("End, horizontal") << false << int(Qt::Key_End) << 100 << qint64(-250);
+    }
+
+    void keysMoveTheMap()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(int, key);
+        QFETCH(int, value);
+        QFETCH(qint64, shift);
+        Window1& window = zoneMapWindow();
+        QVERIFY(setOverflow(window, 250, 400));
+        QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+        platform::ScrollBar& bar = vertical ? window.ScrollBarY() : window.ScrollBarx();
+        window.ScrollBarY().SetValue(50);
+        window.ScrollBarx().SetValue(50);
+        bar.widget()->setFocus(Qt::TabFocusReason);
+        QVERIFY(bar.widget()->hasFocus());
+
+        QTest::keyClick(bar.widget(), Qt::Key(key));
+        QCOMPARE(bar.Value(), value);
+        QCOMPARE(vertical ? window.shiftY : window.shiftX, shift);
+    }
+
+    // Where the two bars meet, and between them, the page shows the window's background, not
+    // the map under it.
+    void cornerShowsTheBackground()
+    {
+        Window1& window = zoneMapWindow();
+        QWidget* canvas = window.Canvas1().widget();
+        const QRect vertical = window.ScrollBarY().widget()->geometry();
+        const QRect horizontal = window.ScrollBarx().widget()->geometry();
+        const QSize free = freeArea(window);
+        const QColor background = canvas->palette().color(QPalette::Window);
+        const QImage shown = grabCanvas(window);
+        int uncovered = 0;
+        for (int y = free.height(); y < shown.height(); ++y)
+            for (int x = free.width(); x < shown.width(); ++x) {
+                if (vertical.contains(x, y) || horizontal.contains(x, y))
+                    continue;
+                ++uncovered;
+                QCOMPARE(QColor(shown.pixel(x, y)), background);
+            }
+        // The designer's bars leave a 16 x 15 square and a one-pixel gap beside it.
+        QVERIFY(uncovered >= 16 * 15);
     }
 
     // Decoded once: every paint, and a main window built after the first was closed, use it.

@@ -1,5 +1,6 @@
-// Controls: the pop-up's Change only for the user's choice, scroll bars keeping their range, radio
-// groups per container, the canvas's wheel deltas and painting, tab pages and label line breaks.
+// Controls: the pop-up's Change only for the user's choice, the wheel only on a focused pop-up,
+// scroll bars keeping their range and moving with the keys, radio groups per container, the
+// canvas's wheel deltas and painting, tab pages and label line breaks.
 
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -37,7 +38,10 @@ void sendWheel(QWidget* widget, QPoint angle, Qt::KeyboardModifiers modifiers)
     const QPointF at(10, 20);
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
                       false);
-    QApplication::sendEvent(widget, &event);
+    // As the window system delivers it (as QTest does its keys): a turn the widget leaves goes on
+    // to its parent.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
 }
 
 } // namespace
@@ -51,8 +55,12 @@ private slots:
     void popupSetFromCode_data();
     void popupSetFromCode();
     void popupUserChoiceRaisesChange();
+    void popupWheel_data();
+    void popupWheel();
     void scrollBarKeepsRange_data();
     void scrollBarKeepsRange();
+    void scrollBarKeys_data();
+    void scrollBarKeys();
     void radioGroupPerContainer();
     void canvasWheel_data();
     void canvasWheel();
@@ -119,6 +127,65 @@ void ControlsTest::popupUserChoiceRaisesChange()
     QCOMPARE(popup.Text(), std::string("GRS 80"));
 }
 
+// Counts the wheel events a widget receives (those its children pass on).
+class WheelCounter : public QObject {
+public:
+    explicit WheelCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int wheels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            ++wheels;
+        return false;
+    }
+};
+
+void ControlsTest::popupWheel_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("notches"); // > 0 towards the user (down the list)
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("focused, down") << true << 1 << 2 << 1;
+    QTest::newRow("focused, up") << true << -1 << 0 << 1;
+    QTest::newRow("unfocused, down") << false << 1 << 1 << 0;
+    QTest::newRow("unfocused, up") << false << -1 << 1 << 0;
+}
+
+void ControlsTest::popupWheel()
+{
+    QFETCH(bool, focused);
+    QFETCH(int, notches);
+    QFETCH(int, expected);
+    QFETCH(int, changes);
+    int changed = 0;
+    auto& w = build([&changed](ControlsWindow& w) {
+        auto& popup = w.AddControl<platform::PopupMenu>("popup");
+        popup.SetBounds(10, 10, 176, 20);
+        for (const char* row : {"WGS 84", "GRS 80", "CLARKE 1866"})
+            popup.AddRow(row);
+        popup.SetListIndex(1);
+        popup.Change = [&changed](platform::PopupMenu&) { ++changed; };
+        auto& button = w.AddControl<platform::PushButton>("button");
+        button.SetBounds(10, 40, 80, 20);
+    });
+    QVERIFY(QTest::qWaitForWindowActive(w.widget()));
+    QWidget* popup = w.ControlByName<platform::PopupMenu>("popup").widget();
+    QWidget* other = w.ControlByName<platform::PushButton>("button").widget();
+    (focused ? popup : other)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(popup->hasFocus(), focused);
+    const WheelCounter underneath(w.surface());
+
+    sendWheel(popup, QPoint(0, -120 * notches), Qt::NoModifier);
+    QCOMPARE(w.ControlByName<platform::PopupMenu>("popup").ListIndex(), expected);
+    QCOMPARE(changed, changes);
+    // A turn it does not take goes on to what lies under it, and does not give it the focus.
+    QCOMPARE(underneath.wheels, focused ? 0 : 1);
+    QCOMPARE(popup->hasFocus(), focused);
+}
+
 void ControlsTest::scrollBarKeepsRange_data()
 {
     QTest::addColumn<int>("value");
@@ -147,6 +214,55 @@ void ControlsTest::scrollBarKeepsRange()
     bar.SetValue(value);
     QCOMPARE(bar.Value(), expected);
     QCOMPARE(changes, 1); // a change from code is reported too
+}
+
+void ControlsTest::scrollBarKeys_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected"); // from 50, LineStep 1, PageStep 20, range 0 .. 100
+    QTest::newRow("vertical, Down") << true << int(Qt::Key_Down) << 51;
+    QTest::newRow("vertical, Up") << true << int(Qt::Key_Up) << 49;
+    QTest::newRow("vertical, Page Down") << true << int(Qt::Key_PageDown) << 70;
+    QTest::newRow("vertical, Page Up") << true << int(Qt::Key_PageUp) << 30;
+    QTest::newRow("vertical, Home") << true << int(Qt::Key_Home) << 0;
+    QTest::newRow("vertical, End") << true << int(Qt::Key_End) << 100;
+    QTest::newRow("horizontal, Right") << false << int(Qt::Key_Right) << 51;
+    QTest::newRow("horizontal, Left") << false << int(Qt::Key_Left) << 49;
+    QTest::newRow("horizontal, Page Down") << false << int(Qt::Key_PageDown) << 70;
+    QTest::newRow("horizontal, Home") << false << int(Qt::Key_Home) << 0;
+    QTest::newRow("horizontal, End") << false << int(Qt::Key_End) << 100;
+}
+
+void ControlsTest::scrollBarKeys()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    int changes = 0;
+    auto& w = build([&](ControlsWindow& w) {
+        auto& first = w.AddControl<platform::PushButton>("first");
+        first.SetBounds(10, 10, 80, 20);
+        auto& bar = w.AddControl<platform::ScrollBar>("bar");
+        bar.SetBounds(10, 40, vertical ? 16 : 200, vertical ? 200 : 16);
+        bar.SetVertical(vertical);
+        bar.SetMaximum(100);
+        bar.SetValue(50);
+        bar.SetLineStep(1);
+        bar.SetPageStep(20);
+        bar.ValueChanged = [&changes](platform::ScrollBar&) { ++changes; };
+    });
+    QVERIFY(QTest::qWaitForWindowActive(w.widget()));
+    QWidget* first = w.ControlByName<platform::PushButton>("first").widget();
+    platform::ScrollBar& bar = w.ControlByName<platform::ScrollBar>("bar");
+    // A keyboard stop: Tab reaches it.
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(bar.widget()->hasFocus());
+
+    QTest::keyClick(bar.widget(), Qt::Key(key));
+    QCOMPARE(bar.Value(), expected);
+    QCOMPARE(changes, 1);
 }
 
 void ControlsTest::radioGroupPerContainer()

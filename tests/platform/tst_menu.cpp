@@ -1,12 +1,17 @@
 // Menus: items found by name, commands dispatched by name to the window or the application,
-// check marks in every bar that shows an item, shortcuts, and the quit item.
+// check marks in every bar that shows an item, shortcuts (also in windows without a bar, not
+// while a modal window is up), the quit item, and what an open cell edit meets.
 
 #include "platform/Application.h"
+#include "platform/Listbox.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 
@@ -49,6 +54,41 @@ public:
 
 BarWindow& barWindow(const std::string& fullName) { return platform::ImplicitInstance<BarWindow>(fullName); }
 
+// A window without a bar, of kind `frame` (0 a document window, 8 a modal dialog), with an
+// editable list box of one row.
+class PlainWindow : public platform::Window {
+public:
+    static inline int frame = 0;
+    static inline int textChanges = 0;
+    void Layout() override { SetFrame(frame); }
+    void CreateControls() override
+    {
+        auto& list = AddControl<platform::Listbox>("list");
+        list.SetBounds(10, 10, 200, 100);
+        list.SetColumnCount(2);
+        list.ColumnType(1, platform::Listbox::TypeEditable);
+        list.AddRow({"1", "before"});
+        list.CellTextChange = [](platform::Listbox&, std::int64_t, std::int64_t) { ++textChanges; };
+    }
+    platform::Listbox& list() const { return ControlByName<platform::Listbox>("list"); }
+};
+
+PlainWindow& plainWindow(int frame)
+{
+    PlainWindow::frame = frame;
+    return platform::ImplicitInstance<PlainWindow>("PlainWindow.PlainWindow");
+}
+
+// Opens the cell editor of row 0, column 1 and types over its text.
+QLineEdit* typeWithoutLeaving(platform::Listbox& list, const QString& text)
+{
+    list.EditCell(0, 1);
+    auto* editor = qobject_cast<QLineEdit*>(list.editorWidget());
+    if (editor)
+        QTest::keyClicks(editor, text);
+    return editor;
+}
+
 // The action that shows `item` in the bar of `window` (menus hang below the bar as QObjects).
 QAction* actionIn(const platform::Window& window, const MenuItem& item)
 {
@@ -77,6 +117,12 @@ private slots:
     void quitItem();
     void shortcut_data();
     void shortcut();
+    void shortcutsInAWindowWithoutBar_data();
+    void shortcutsInAWindowWithoutBar();
+    void noShortcutsUnderAModalWindow();
+    void quitDropsAnOpenEdit();
+    void commandsEndAnOpenEdit_data();
+    void commandsEndAnOpenEdit();
 
 private:
     std::unique_ptr<platform::MenuBar> bar_;
@@ -92,6 +138,7 @@ void MenuTest::init()
     app_->MakeCurrent();
     app_->SetMenuBar(bar_.get());
     BarWindow::bind = nullptr;
+    PlainWindow::textChanges = 0;
     log_.clear();
 }
 
@@ -256,6 +303,99 @@ void MenuTest::shortcut()
     BarWindow& window = barWindow("First.First");
     QVERIFY(actionIn(window, item));
     QCOMPARE(actionIn(window, item)->shortcut(), expected);
+}
+
+void MenuTest::shortcutsInAWindowWithoutBar_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QString>("ran");
+    QTest::newRow("document window: the bar's window runs it") << 0 << "First.First";
+    QTest::newRow("modal dialog: nothing") << 8 << "";
+}
+
+// A key pressed in a window without a bar reaches the command where the menu would: the window
+// that binds it. A modal dialog takes no shortcuts.
+void MenuTest::shortcutsInAWindowWithoutBar()
+{
+    QFETCH(int, frame);
+    QFETCH(QString, ran);
+    BarWindow::bind = [this](BarWindow& w) {
+        w.AddMenuHandler("FileNew", [this, &w] {
+            log_ = QString::fromStdString(w.FullName());
+            return true;
+        });
+    };
+    barWindow("First.First");
+    PlainWindow& plain = plainWindow(frame);
+    plain.Show();
+    QVERIFY(QTest::qWaitForWindowActive(plain.widget()));
+    QTest::keyClick(plain.widget(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(log_, ran);
+}
+
+void MenuTest::noShortcutsUnderAModalWindow()
+{
+    BarWindow::bind = [this](BarWindow& w) {
+        w.AddMenuHandler("FileNew", [this] {
+            log_ = "ran";
+            return true;
+        });
+    };
+    barWindow("First.First");
+    PlainWindow& plain = plainWindow(0);
+    QVERIFY(QTest::qWaitForWindowActive(plain.widget()));
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QVERIFY(QApplication::activeModalWidget() == &modal);
+    QTest::keyClick(plain.widget(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(log_.isEmpty());
+    modal.close();
+    QTest::keyClick(plain.widget(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(log_, QString("ran"));
+}
+
+// Quitting runs none of the program's code: what was typed raises no CellTextChange.
+void MenuTest::quitDropsAnOpenEdit()
+{
+    PlainWindow& plain = plainWindow(0);
+    QVERIFY(QTest::qWaitForWindowActive(plain.widget()));
+    QVERIFY(typeWithoutLeaving(plain.list(), QStringLiteral("typed")));
+    QVERIFY(platform::ChooseMenuItem("FileQuit"));
+    QVERIFY(platform::openWindows().empty());
+    QCOMPARE(PlainWindow::textChanges, 0);
+}
+
+void MenuTest::commandsEndAnOpenEdit_data()
+{
+    QTest::addColumn<bool>("editCommand");
+    QTest::addColumn<int>("textChanges");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("a command sees what was typed") << false << 1 << false;
+    QTest::newRow("an Edit command acts on the open editor") << true << 0 << true;
+}
+
+void MenuTest::commandsEndAnOpenEdit()
+{
+    QFETCH(bool, editCommand);
+    QFETCH(int, textChanges);
+    QFETCH(bool, stillOpen);
+    if (editCommand)
+        app_->AddEditMenuHandler("EditCopy", platform::EditAction::Copy);
+    else
+        app_->AddMenuHandler("EditCopy", [] { return true; });
+    PlainWindow& plain = plainWindow(0);
+    QVERIFY(QTest::qWaitForWindowActive(plain.widget()));
+    platform::Listbox& list = plain.list();
+    QLineEdit* editor = typeWithoutLeaving(list, QStringLiteral("typed"));
+    QVERIFY(editor);
+    editor->selectAll();
+
+    QVERIFY(platform::ChooseMenuItem("EditCopy"));
+    QCOMPARE(PlainWindow::textChanges, textChanges);
+    QCOMPARE(list.editorWidget() != nullptr, stillOpen);
+    if (editCommand)
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("typed"));
 }
 
 QTEST_MAIN(MenuTest)
