@@ -91,7 +91,9 @@ void SaveTest::init()
 {
     testapp::freshMainWindow();
     QVERIFY(dir_.isValid());
-    QFile::remove(dir_.filePath("out.txt"));
+    // Each test starts from an empty folder: some look at every file in it.
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+        QFile::remove(dir_.filePath(name));
 }
 
 void SaveTest::cleanup()
