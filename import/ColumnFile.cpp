@@ -116,9 +116,7 @@ Shape scan(std::string_view text)
 
 std::int64_t gridColumns(const Shape& shape)
 {
-    if (shape.separator == '\0')
-        return 2;
-    return 1 + std::min(shape.widest, MaxDataColumns);
+    return 1 + std::clamp<std::int64_t>(shape.widest, 1, MaxDataColumns);
 }
 
 bool tooManyColumns(const Shape& shape) { return shape.widest > MaxDataColumns; }

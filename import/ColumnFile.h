@@ -53,8 +53,8 @@ void addLine(Shape& shape, std::string_view line);
 Shape scan(std::string_view text);
 
 // The grid's column count, the row-number column included: one more than the widest line, at most
-// MaxDataColumns + 1. A file in which no line has a separator shows each whole line in one data
-// column: 2.
+// MaxDataColumns + 1, and at least one data column: a file in which no line has a separator shows
+// each whole line in it, one of nothing but spaces an empty column.
 std::int64_t gridColumns(const Shape& shape);
 
 // Some line has more fields than the grid can show (kTooManyColumnsMessage).

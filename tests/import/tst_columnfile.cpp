@@ -120,6 +120,8 @@ void ColumnFileTest::fileShape_data()
                                                       << qint64(5) << false;
     QTest::newRow("no separator anywhere: one column") << QByteArray("alpha\nbeta\n") << '\0' << qint64(2) << qint64(2)
                                                        << false;
+    QTest::newRow("nothing but spaces: one empty column") << QByteArray("   \n \n") << ' ' << qint64(2) << qint64(2)
+                                                          << false;
     QTest::newRow("empty file") << QByteArray() << '\0' << qint64(0) << qint64(2) << false;
     QTest::newRow("one line end") << QByteArray("\n") << '\0' << qint64(1) << qint64(2) << false;
     QTest::newRow("CR-only lines") << QByteArray("1,2\r3,4\r") << ',' << qint64(2) << qint64(3) << false;
