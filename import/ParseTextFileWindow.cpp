@@ -21,6 +21,7 @@ constexpr int kLocationsGeographic = 0;
 constexpr int kLocationsUtm = 1;
 constexpr int kPageParsedFile = 1;
 constexpr int kHeaderKind = 1;
+constexpr int kSmallTextSize = 0;
 
 void designPlace(platform::Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
                  bool lockRight, bool lockBottom, int tabIndex)
@@ -87,7 +88,9 @@ void ParseTextFileWindow::CreateControls0()
     explanation.SetText(
         "The program does not recognize the format of this text file, which has been parsed into rows and columns.");
     explanation.SetMultiLine(true);
-    explanation.SetTextSize(11);
+    // The designer's size 11 is its small text, two points under an ordinary size of 13; our
+    // ordinary size is already that small, and 11 points would not fit the designer's width.
+    explanation.SetTextSize(kSmallTextSize);
 
     auto& okay = AddControl<PushButton>("PushButton1");
     designPlace(okay, 516, 355, 80, 20, false, false, true, true, 7);
@@ -179,7 +182,7 @@ void ParseTextFileWindow::CreateControls0()
     auto& locationsCaption = AddControl<Label>("Label10");
     designPlace(locationsCaption, 20, 227, 124, 20, true, false, false, true, 14);
     locationsCaption.SetText("Locations in this file are");
-    locationsCaption.SetTextSize(11);
+    locationsCaption.SetTextSize(kSmallTextSize);
 }
 
 // --- Controls ----------------------------------------------------------------------------------
