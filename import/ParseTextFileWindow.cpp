@@ -52,6 +52,53 @@ void addLines(platform::Listbox& grid, std::string_view text, char separator)
     }
 }
 
+// Empties the parsed-file table and gives it the columns, headings and widths of `rows`' layout;
+// the main window's locColumns follow the block.
+void setUpTable(Window1& main, const ParsedFileTable::RowBuilder& rows, ParsedFileTable::LocationKind kind)
+{
+    platform::Listbox& table = main.Listbox2();
+    table.DeleteAllRows();
+    table.SetColumnCount(rows.columnCount());
+    const ParsedFileTable::Layout& layout = rows.tableLayout();
+    for (std::int64_t column = 1; column < rows.columnCount(); ++column)
+        table.Heading(column, "");
+    const auto& headings = ParsedFileTable::blockHeadings(kind);
+    for (std::size_t offset = 0; offset < headings.size(); ++offset)
+        table.Heading(layout.blockStart + static_cast<std::int64_t>(offset), headings[offset]);
+    main.locColumns = ParsedFileTable::locColumns(layout, kind);
+    table.ColumnWidths(ColumnFile::columnWidths(rows.columnCount()));
+}
+
+// Appends the header row (from grid row 0) when asked, then every checked grid row from `first` on
+// that has both coordinates, converted and numbered on from the header row.
+void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFileTable::RowBuilder& rows,
+             std::int64_t first, bool headerRow)
+{
+    const std::int64_t gridColumns = grid.ColumnCount();
+    std::vector<std::string> gridRow(static_cast<std::size_t>(gridColumns));
+    const auto readGridRow = [&](std::int64_t row) {
+        for (std::int64_t column = 0; column < gridColumns; ++column)
+            gridRow[static_cast<std::size_t>(column)] = grid.Cell(row, column);
+    };
+    std::int64_t number = -1;
+    if (headerRow) {
+        readGridRow(0);
+        table.AddRow(rows.headerRow(gridRow));
+        table.SetCellState(++number, 0, 1);
+    }
+    // A rejected zone in a zone column is told once, not once per row.
+    const GeoGrid::OneMessageEach oneMessageEach;
+    for (std::int64_t row = first; row < grid.ListCount(); ++row) {
+        if (grid.CellState(row, 0) != 1)
+            continue;
+        readGridRow(row);
+        if (!rows.hasCoordinates(gridRow))
+            continue;
+        table.AddRow(rows.dataRow(gridRow, ++number));
+        table.SetCellState(number, 0, 1);
+    }
+}
+
 } // namespace
 
 ParseTextFileWindow& ParseTextFileWindow::instance()
@@ -312,44 +359,12 @@ void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
     }
 
     Window1& main = Window1::instance();
-    platform::Listbox& table = main.Listbox2();
     ParsedFileTable::RowBuilder rows(settings, gridColumns);
     {
-        const platform::Listbox::Batch batch(table);
-        table.DeleteAllRows();
-        table.SetColumnCount(rows.columnCount());
-        const ParsedFileTable::Layout& layout = rows.tableLayout();
-        for (std::int64_t column = 1; column < rows.columnCount(); ++column)
-            table.Heading(column, "");
-        const auto& headings = ParsedFileTable::blockHeadings(settings.kind);
-        for (std::size_t offset = 0; offset < headings.size(); ++offset)
-            table.Heading(layout.blockStart + static_cast<std::int64_t>(offset), headings[offset]);
-        main.locColumns = ParsedFileTable::locColumns(layout, settings.kind);
-        table.ColumnWidths(ColumnFile::columnWidths(rows.columnCount()));
-
-        std::vector<std::string> gridRow(static_cast<std::size_t>(gridColumns));
-        const auto readGridRow = [&](std::int64_t row) {
-            for (std::int64_t column = 0; column < gridColumns; ++column)
-                gridRow[static_cast<std::size_t>(column)] = grid.Cell(row, column);
-        };
+        const platform::Listbox::Batch batch(main.Listbox2());
+        setUpTable(main, rows, settings.kind);
         main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
-        std::int64_t number = -1;
-        if (main.hasHeaderLine) {
-            readGridRow(0);
-            table.AddRow(rows.headerRow(gridRow));
-            table.SetCellState(++number, 0, 1);
-        }
-        // A rejected zone in a zone column is told once, not once per row.
-        const GeoGrid::OneMessageEach oneMessageEach;
-        for (std::int64_t row = settings.first; row < grid.ListCount(); ++row) {
-            if (grid.CellState(row, 0) != 1)
-                continue;
-            readGridRow(row);
-            if (!rows.hasCoordinates(gridRow))
-                continue;
-            table.AddRow(rows.dataRow(gridRow, ++number));
-            table.SetCellState(number, 0, 1);
-        }
+        addRows(main.Listbox2(), grid, rows, settings.first, main.hasHeaderLine);
     }
     main.TabPanel1().SetValue(kPageParsedFile);
     Close();
