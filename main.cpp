@@ -9,6 +9,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Gridwell"));
     EarlyStartup();
     LateStartup();
-    App::instance().Event_Open();
+    App::instance().RaiseOpen();
     return QApplication::exec();
 }

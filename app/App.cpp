@@ -16,10 +16,6 @@ namespace {
 
 std::unique_ptr<App> theApp;
 
-// Pages of the main window's tab panel.
-constexpr int kPageTable = 0;
-constexpr int kPageZoneMap = 2;
-
 platform::MenuItem& applicationItem(const char* name)
 {
     platform::MenuBar* bar = App::instance().MenuBar();
@@ -33,7 +29,7 @@ platform::MenuItem& applicationItem(const char* name)
 
 // Brings a page of the main window to the front (building the window when none is open) and
 // moves the Window menu's check mark to the command that did it.
-void showPage(int page, bool dataTableMarked)
+void showPage(Window1::Page page, bool dataTableMarked)
 {
     Window1::instance().TabPanel1().SetValue(page);
     WindowDataTable().SetChecked(dataTableMarked);
@@ -110,13 +106,13 @@ bool App::WindowAbout_Action()
 
 bool App::WindowDataTable_Action()
 {
-    showPage(kPageTable, true);
+    showPage(Window1::PageTable, true);
     return true;
 }
 
 bool App::WindowUTMZones_Action()
 {
-    showPage(kPageZoneMap, false);
+    showPage(Window1::PageZoneMap, false);
     return true;
 }
 

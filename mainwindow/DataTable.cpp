@@ -9,35 +9,11 @@
 #include "platform/Keyboard.h"
 #include "platform/Text.h"
 
-#include <limits>
-
 namespace DataTable {
 
 bool geographicMode(const Window1& window) { return window.RadioButton1().Value(); }
 
 std::int64_t firstInputColumn(bool geographic) { return geographic ? Longitude : Zone; }
-
-std::int64_t signedZone(std::int64_t zone, double latitude)
-{
-    const int sign = latitude == 0 ? 1 : platform::Sign(latitude);
-    if (sign >= 0)
-        return zone;
-    // A zone from an absurd longitude can be the Integer's lowest value, which has no opposite.
-    return zone == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -zone;
-}
-
-std::int64_t unsignedZone(std::int64_t zone)
-{
-    if (zone >= 0)
-        return zone;
-    return zone == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -zone;
-}
-
-void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone)
-{
-    record[1] = typedZone;
-    record[2] = typedZone < 0 ? 5 : 15;
-}
 
 } // namespace DataTable
 
@@ -59,34 +35,25 @@ bool Window1::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphic
 
 void Window1::Listbox1_CellTextChange(platform::Listbox& listbox, std::int64_t row, std::int64_t column)
 {
-    using platform::Str;
     using platform::Val;
 
+    // Typing converts one row: a rejected zone shows its two messages for that row each time.
     if (column == Longitude || column == Latitude) {
-        const double longitude = Val(listbox.Cell(row, Longitude));
-        const double latitude = Val(listbox.Cell(row, Latitude));
-        double easting = 0;
-        double northing = 0;
-        GeoGrid::ll2utm(longitude, latitude, easting, northing, GeoGrid::utmZone);
-        listbox.SetCell(row, Zone, Str(signedZone(GeoGrid::utmZone[1], latitude)));
-        listbox.SetCell(row, Easting, Str(easting));
-        listbox.SetCell(row, Northing, Str(northing));
+        PointRow::UtmCells cells;
+        PointRow::toUtm(Val(listbox.Cell(row, Longitude)), Val(listbox.Cell(row, Latitude)), GeoGrid::utmZone, cells);
+        listbox.SetCell(row, Zone, cells.zone);
+        listbox.SetCell(row, Easting, cells.easting);
+        listbox.SetCell(row, Northing, cells.northing);
         return;
     }
     if (column == Zone || column == Easting || column == Northing) {
         if (listbox.Cell(row, Easting).empty() || listbox.Cell(row, Northing).empty())
             return;
-        const std::int64_t typedZone = platform::Trunc(Val(listbox.Cell(row, Zone)));
-        setTypedZone(GeoGrid::utmZone, typedZone);
-        GeoGrid::utmZone[1] = unsignedZone(typedZone);
-        const double easting = Val(listbox.Cell(row, Easting));
-        const double northing = Val(listbox.Cell(row, Northing));
-        // A rejected zone leaves these as they are: the row then shows 0 and 0.
-        double longitude = 0;
-        double latitude = 0;
-        GeoGrid::utm2ll(easting, northing, longitude, latitude, GeoGrid::utmZone);
-        listbox.SetCell(row, Longitude, Str(longitude));
-        listbox.SetCell(row, Latitude, Str(latitude));
+        PointRow::GeographicCells cells;
+        PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), Val(listbox.Cell(row, Easting)),
+                               Val(listbox.Cell(row, Northing)), GeoGrid::utmZone, cells);
+        listbox.SetCell(row, Longitude, cells.longitude);
+        listbox.SetCell(row, Latitude, cells.latitude);
     }
 }
 

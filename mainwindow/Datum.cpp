@@ -13,7 +13,6 @@ using namespace DataTable;
 
 void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
 {
-    using platform::Str;
     using platform::Val;
 
     DatumTable::apply(popup.ListIndex());
@@ -23,27 +22,22 @@ void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
     // The row count can exceed the table's rows (a main window built anew); never visit rows
     // that are not there.
     const std::int64_t rows = std::min(GeoGrid::npts, listbox.ListCount());
-    platform::Listbox::Batch batch(listbox);
+    const platform::Listbox::Batch batch(listbox);
+    const GeoGrid::OneMessageEach oncePerPass;
     platform::ClearVectorState();
+    PointRow::UtmCells utm;
+    PointRow::GeographicCells geographicCells;
     for (std::int64_t row = 0; row < rows; ++row) {
         if (geographic) {
-            double easting = 0;
-            double northing = 0;
-            GeoGrid::ll2utm(Val(listbox.Cell(row, Longitude)), Val(listbox.Cell(row, Latitude)), easting, northing,
-                            GeoGrid::utmZone);
-            listbox.SetCell(row, Zone, Str(GeoGrid::utmZone[1]));
-            listbox.SetCell(row, Easting, Str(easting));
-            listbox.SetCell(row, Northing, Str(northing));
+            PointRow::toUtm(Val(listbox.Cell(row, Longitude)), Val(listbox.Cell(row, Latitude)), GeoGrid::utmZone, utm);
+            listbox.SetCell(row, Zone, utm.zone);
+            listbox.SetCell(row, Easting, utm.easting);
+            listbox.SetCell(row, Northing, utm.northing);
         } else {
-            setTypedZone(GeoGrid::utmZone, platform::Trunc(Val(listbox.Cell(row, Zone))));
-            // A rejected zone leaves these untouched: the row shows 0 and 0, never the point of
-            // the row before it.
-            double longitude = 0;
-            double latitude = 0;
-            GeoGrid::utm2ll(Val(listbox.Cell(row, Easting)), Val(listbox.Cell(row, Northing)), longitude, latitude,
-                            GeoGrid::utmZone);
-            listbox.SetCell(row, Longitude, Str(longitude));
-            listbox.SetCell(row, Latitude, Str(latitude));
+            PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), Val(listbox.Cell(row, Easting)),
+                                   Val(listbox.Cell(row, Northing)), GeoGrid::utmZone, geographicCells);
+            listbox.SetCell(row, Longitude, geographicCells.longitude);
+            listbox.SetCell(row, Latitude, geographicCells.latitude);
         }
     }
 }

@@ -1,18 +1,13 @@
 #include "mainwindow/Window1.h"
 
-#include "app/MenuBar1.h"
 #include "geodesy/GeoGrid.h"
+#include "platform/Application.h"
 #include "platform/Graphics.h"
 
 #include <cstdlib>
 #include <iostream>
 
 namespace {
-
-// Page indexes of TabPanel1.
-constexpr int kPageTable = 0;
-constexpr int kPageParsedFile = 1;
-constexpr int kPageZoneMap = 2;
 
 void designPlace(platform::Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
            bool lockRight, bool lockBottom, int tabIndex)
@@ -39,7 +34,8 @@ Window1& Window1::instance() { return platform::ImplicitInstance<Window1>("Windo
 
 void Window1::Layout()
 {
-    SetMenuBar(&MenuBar1::instance());
+    // The application's bar, which start-up installs.
+    SetMenuBar(platform::Application::Current() ? platform::Application::Current()->MenuBar() : nullptr);
     SetTitle("Untitled");
     SetSize(816, 695);
     // Narrower than this, the controls that follow the right edge slide over the ones that stay
@@ -72,9 +68,9 @@ void Window1::CreateControls0()
     tabPanel.AppendPage("Table");
     tabPanel.AppendPage("Parsed File");
     tabPanel.AppendPage("Zone Map");
-    tabPanel.SetValue(kPageTable);
+    tabPanel.SetValue(PageTable);
 
-    auto& listbox1 = AddControl<Listbox>("Listbox1", &tabPanel, kPageTable);
+    auto& listbox1 = AddControl<Listbox>("Listbox1", &tabPanel, PageTable);
     designPlace(listbox1, 34, 75, 748, 551, true, true, true, true, 0);
     listbox1.SetColumnCount(6);
     listbox1.SetHasHeading(true);
@@ -98,7 +94,7 @@ void Window1::CreateControls0()
         return Listbox1_CellKeyDown(l, r, c, key);
     };
 
-    auto& canvas = AddControl<Canvas>("Canvas1", &tabPanel, kPageZoneMap);
+    auto& canvas = AddControl<Canvas>("Canvas1", &tabPanel, PageZoneMap);
     designPlace(canvas, 27, 52, 763, 616, true, true, true, true, 0);
     canvas.Paint = [this](Canvas& c, Graphics& g) { Canvas1_Paint(c, g); };
     canvas.MouseWheel = [this](Canvas& c, int x, int y, int dx, int dy) { return Canvas1_MouseWheel(c, x, y, dx, dy); };
@@ -113,20 +109,20 @@ void Window1::CreateControls0()
     designMapScrollBar(scrollX, false);
     scrollX.ValueChanged = [this](ScrollBar& s) { ScrollBarx_ValueChanged(s); };
 
-    auto& addRow = AddControl<PushButton>("PushButton1", &tabPanel, kPageTable);
+    auto& addRow = AddControl<PushButton>("PushButton1", &tabPanel, PageTable);
     designPlace(addRow, 34, 644, 88, 20, true, false, false, true, 1);
     addRow.SetCaption("add row");
     addRow.SetHelpTag("Add a new row of data (or you can press Return while editing an existing row)");
     addRow.Action = [this](PushButton& b) { PushButton1_Action(b); };
 
-    auto& deleteRow = AddControl<PushButton>("PushButton2", &tabPanel, kPageTable);
+    auto& deleteRow = AddControl<PushButton>("PushButton2", &tabPanel, PageTable);
     designPlace(deleteRow, 691, 644, 91, 20, false, false, true, true, 2);
     deleteRow.SetCaption("delete row");
     deleteRow.SetHelpTag(
         "Delete the selected row(s) of data in the list box, above. This is not undoable!");
     deleteRow.Action = [this](PushButton& b) { PushButton2_Action(b); };
 
-    auto& datum = AddControl<PopupMenu>("PopupMenu1", &tabPanel, kPageTable);
+    auto& datum = AddControl<PopupMenu>("PopupMenu1", &tabPanel, PageTable);
     designPlace(datum, 373, 643, 176, 20, false, false, false, true, 3);
     for (const char* item : {"WGS 84", "GRS 80", "CLARKE 1866", "International 1924", "Prov. S. American 1956"})
         datum.AddRow(item);
@@ -135,23 +131,23 @@ void Window1::CreateControls0()
                      "datum here and the values will be recalculated.");
     datum.Change = [this](PopupMenu& p) { PopupMenu1_Change(p); };
 
-    auto& enteredUtm = AddControl<RadioButton>("RadioButton2", &tabPanel, kPageTable);
+    auto& enteredUtm = AddControl<RadioButton>("RadioButton2", &tabPanel, PageTable);
     designPlace(enteredUtm, 529, 49, 108, 20, false, true, true, false, 5);
     enteredUtm.SetCaption("entered UTM");
     enteredUtm.SetValue(false);
 
-    auto& enteredGeographic = AddControl<RadioButton>("RadioButton1", &tabPanel, kPageTable);
+    auto& enteredGeographic = AddControl<RadioButton>("RadioButton1", &tabPanel, PageTable);
     designPlace(enteredGeographic, 207, 49, 149, 20, false, true, false, false, 4);
     enteredGeographic.SetCaption("entered Geographic");
     enteredGeographic.SetValue(true);
 
-    auto& datumLabel = AddControl<Label>("Label1", &tabPanel, kPageTable);
+    auto& datumLabel = AddControl<Label>("Label1", &tabPanel, PageTable);
     designPlace(datumLabel, 267, 643, 100, 20, false, false, false, true, 6);
     datumLabel.SetText("entered datum:");
     datumLabel.SetMultiLine(false);
     datumLabel.SetTextAlign(0);
 
-    auto& listbox2 = AddControl<Listbox>("Listbox2", &tabPanel, kPageParsedFile);
+    auto& listbox2 = AddControl<Listbox>("Listbox2", &tabPanel, PageParsedFile);
     designPlace(listbox2, 20, 52, 776, 623, true, true, true, true, 0);
     listbox2.SetColumnCount(6);
     listbox2.SetHasHeading(true);
@@ -213,7 +209,7 @@ void Window1::Listbox2_Open(platform::Listbox& listbox) { listbox.ColumnType(0, 
 template <class Item>
 Item& Window1::menuItem(const char* name) const
 {
-    // The bar is MenuBar1, which holds every name asked for here.
+    // The bar is the application's (MenuBar1), which holds every name asked for here.
     auto* item = MenuBar() ? dynamic_cast<Item*>(MenuBar()->Lookup(name)) : nullptr;
     if (!item) {
         std::cerr << "Window1: no menu item " << name << " of the expected kind\n";

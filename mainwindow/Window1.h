@@ -27,13 +27,23 @@ public:
     // The open main window, or a new one built from its designer values.
     static Window1& instance();
 
+    // The pages of TabPanel1.
+    enum Page { PageTable = 0, PageParsedFile = 1, PageZoneMap = 2 };
+
     // Fields.
     std::int64_t Xscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftX
     std::int64_t Yscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftY
     std::int64_t shiftX = 0;  // offset of the zone picture in the canvas, pixels, 0 or negative
     std::int64_t shiftY = 0;
-    // Columns of the coordinate block in the parsed-file table: 1 longitude, 2 latitude,
-    // 3 easting, 4 northing, 5 zone; element 0 unused.
+    // Columns of the coordinate block in the parsed-file table, by CoordinateBlock; element 0
+    // unused.
+    enum CoordinateBlock : std::size_t {
+        BlockLongitude = 1,
+        BlockLatitude = 2,
+        BlockEasting = 3,
+        BlockNorthing = 4,
+        BlockZone = 5,
+    };
     std::array<std::int64_t, 6> locColumns{};
     // Row 0 of the parsed-file table holds the imported file's header line.
     bool hasHeaderLine = false;

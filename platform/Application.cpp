@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/EventGuard.h"
 #include "platform/Listbox.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
@@ -84,6 +85,11 @@ Application::~Application()
 {
     if (current == this)
         current = nullptr;
+}
+
+void Application::RaiseOpen()
+{
+    detail::guarded([] { return std::string("Application.Open"); }, [this] { Event_Open(); });
 }
 
 void Application::SetSupportsHiDPI(bool on) { supportsHiDPI = on; }

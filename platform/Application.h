@@ -2,7 +2,8 @@
 // The application object: the program's one Application (its App derives from it), with its menu
 // bar, version data and menu commands, and the way a chosen menu item finds its command.
 //
-// Choosing an item runs, by the item's name:
+// Choosing an item runs, by the item's name (a command that throws is shown in a message box and
+// counts as handled, see platform/EventGuard.h):
 //   1. the handler bound by the window whose bar was used (for ChooseMenuItem from code: the
 //      active window when it has one bound, else the newest open window that has one bound);
 //   2. when that handler is missing or returns false, the application's handler;
@@ -30,8 +31,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // The application's Open event; the program's start-up raises it.
+    // The application's Open event; the program's start-up raises it through RaiseOpen.
     virtual void Event_Open() {}
+    // Runs Event_Open; should it throw, the failure is shown in a message box and start-up goes on.
+    void RaiseOpen();
 
     // The application's bar (shared, not owned; it must outlive the application object).
     platform::MenuBar* MenuBar() const { return menuBar_; }

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include "platform/EventGuard.h"
 #include "platform/Graphics.h"
 
 #include <QComboBox>
@@ -69,7 +70,7 @@ PopupMenu::PopupMenu() : Control(new QComboBox)
 {
     QObject::connect(as<QComboBox>(*this), &QComboBox::activated, as<QComboBox>(*this), [this](int) {
         if (Change)
-            Change(*this);
+            detail::guarded([this] { return detail::eventName(*this, "Change"); }, [this] { Change(*this); });
     });
 }
 
@@ -100,7 +101,7 @@ PushButton::PushButton() : Control(new QPushButton)
 {
     QObject::connect(as<QPushButton>(*this), &QPushButton::clicked, as<QPushButton>(*this), [this] {
         if (Action)
-            Action(*this);
+            detail::guarded([this] { return detail::eventName(*this, "Action"); }, [this] { Action(*this); });
     });
 }
 
@@ -267,7 +268,8 @@ ScrollBar::ScrollBar() : Control(new QScrollBar(Qt::Horizontal))
 {
     QObject::connect(as<QScrollBar>(*this), &QScrollBar::valueChanged, as<QScrollBar>(*this), [this](int) {
         if (ValueChanged)
-            ValueChanged(*this);
+            detail::guarded([this] { return detail::eventName(*this, "ValueChanged"); },
+                            [this] { ValueChanged(*this); });
     });
 }
 
@@ -342,7 +344,8 @@ void Canvas::paint(QPainter& painter)
     if (!Paint)
         return;
     Graphics g(painter, 0, 0, widget()->width(), widget()->height());
-    Paint(*this, g);
+    detail::guarded([this] { return detail::eventName(*this, "Paint"); }, [&] { Paint(*this, g); },
+                    detail::Report::OnceLater);
 }
 
 bool Canvas::wheel(int x, int y, int angleX, int angleY, bool shift)
@@ -363,7 +366,8 @@ bool Canvas::wheel(int x, int y, int angleX, int angleY, bool shift)
     wheelRestY_ -= deltaY * notch;
     if (!MouseWheel || (deltaX == 0 && deltaY == 0))
         return false;
-    return MouseWheel(*this, x, y, deltaX, deltaY);
+    return detail::guarded([this] { return detail::eventName(*this, "MouseWheel"); },
+                           [&] { return MouseWheel(*this, x, y, deltaX, deltaY); });
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // The window controls other than the list box. Each wraps one Qt widget; a window creates them with
 // Window::AddControl, sets their designer values and only then binds their events. An event is a
 // std::function member named after the event whose first argument is the control that raised it;
-// an unset event does nothing. Texts are UTF-8; "\r", "\r\n" and "\n" all break lines.
+// an unset event does nothing, and one that throws is shown in a message box naming it
+// (platform/EventGuard.h). Texts are UTF-8; "\r", "\r\n" and "\n" all break lines.
 
 #include "platform/Control.h"
 

@@ -30,6 +30,14 @@ std::optional<FileType> FileType::Find(std::string_view name)
     return found->second;
 }
 
+std::optional<FileType> FileType::FindByUTI(std::string_view uti)
+{
+    for (const auto& [name, type] : registry())
+        if (type.UTI == uti)
+            return type;
+    return std::nullopt;
+}
+
 std::string ChooserFilter(std::string_view typeName)
 {
     const std::string everything = "All files (*)";

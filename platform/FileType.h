@@ -24,6 +24,9 @@ public:
 
     // The registered type of that name (matched exactly), or nothing.
     static std::optional<FileType> Find(std::string_view name);
+    // The first registered type (by Name) whose UTI is `uti` ("public.text"), or nothing: how
+    // code that does not know the program's type set finds one of its types.
+    static std::optional<FileType> FindByUTI(std::string_view uti);
 };
 
 // The name filter of a file chooser asked for `typeName`, in QFileDialog's notation: the

@@ -1,7 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/Answerer.h"
 #include "platform/FileType.h"
-#include "platform/Testing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,9 +77,8 @@ std::string FolderItem::NativePath() const
 
 std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName)
 {
-    std::string answer;
-    if (testing::detail::nextChooserAnswer(answer, "GetOpenFolderItem(" + quoted(typeName) + ")"))
-        return chosen(std::move(answer));
+    if (Answerer* answerer = Answerer::Installed())
+        return chosen(answerer->ChooseFile("GetOpenFolderItem(" + quoted(typeName) + ")"));
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
                                                       QString::fromStdString(ChooserFilter(typeName)));
     return chosen(path.toStdString());
@@ -87,10 +86,9 @@ std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName)
 
 std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const std::string& suggestedName)
 {
-    std::string answer;
-    if (testing::detail::nextChooserAnswer(answer, "GetSaveFolderItem(" + quoted(typeName) + ", "
-                                                       + quoted(suggestedName) + ")"))
-        return chosen(std::move(answer));
+    if (Answerer* answerer = Answerer::Installed())
+        return chosen(answerer->ChooseFile("GetSaveFolderItem(" + quoted(typeName) + ", " + quoted(suggestedName)
+                                           + ")"));
     // QFileDialog asks before replacing an existing file unless told not to.
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
                                                       QString::fromStdString(suggestedName),

@@ -30,12 +30,12 @@ private:
 
 // Asks the user for an existing file, offering the registered file type `typeName` as a filter
 // (see ChooserFilter in platform/FileType.h). Nothing when the user cancels.
-// Under the test seam the next queueChooser answer is taken instead ("" = cancelled).
+// With an Answerer installed (platform/Answerer.h), it answers instead ("" = cancelled).
 std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName);
 
 // Asks the user where to save, offering `suggestedName` and the registered file type `typeName`
 // as a filter; the chooser asks before replacing an existing file. Nothing when the user cancels.
-// Under the test seam the next queueChooser answer is taken instead ("" = cancelled).
+// With an Answerer installed (platform/Answerer.h), it answers instead ("" = cancelled).
 std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const std::string& suggestedName);
 
 // Reads a text file line by line. The whole file is read when it is opened, so reading lines

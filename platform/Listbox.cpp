@@ -1,5 +1,6 @@
 #include "platform/Listbox.h"
 
+#include "platform/EventGuard.h"
 #include "platform/Graphics.h"
 #include "platform/ListboxDelegate.h"
 #include "platform/ListboxModel.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 
 namespace platform {
 
@@ -40,21 +40,6 @@ private:
 } // namespace detail
 
 namespace {
-
-// Event handlers are the program's code and run inside Qt's event handling, which nothing may
-// be thrown through: a failure is logged and the event taken as unhandled.
-template <class Call>
-bool guarded(const char* event, Call&& call) noexcept
-{
-    try {
-        return call();
-    } catch (const std::exception& e) {
-        qCritical("Listbox %s handler failed: %s", event, e.what());
-    } catch (...) {
-        qCritical("Listbox %s handler failed", event);
-    }
-    return false;
-}
 
 constexpr int MaxColumnWidth = 1 << 20;
 
@@ -138,10 +123,7 @@ QTableView* Listbox::view() const { return static_cast<QTableView*>(widget()); }
 void Listbox::RaiseOpen()
 {
     if (Open)
-        guarded("Open", [&] {
-            Open(*this);
-            return true;
-        });
+        detail::guarded([this] { return detail::eventName(*this, "Open"); }, [&] { Open(*this); });
 }
 
 // --- Rows ---------------------------------------------------------------------------------------
@@ -349,10 +331,8 @@ void Listbox::editorClosed()
     if (!CellTextChange || (ParentWindow() && !ParentWindow()->IsOpen()))
         return;
     for (const auto& [row, column] : changes)
-        guarded("CellTextChange", [&] {
-            CellTextChange(*this, row, column);
-            return true;
-        });
+        detail::guarded([this] { return detail::eventName(*this, "CellTextChange"); },
+                        [&] { CellTextChange(*this, row, column); });
 }
 
 bool Listbox::editorKeyPressed(QWidget* editor, const QKeyEvent& event)
@@ -382,14 +362,16 @@ bool Listbox::raiseCellKeyDown(std::int64_t row, std::int64_t column, const std:
 {
     if (!CellKeyDown)
         return false;
-    return guarded("CellKeyDown", [&] { return CellKeyDown(*this, row, column, key); });
+    return detail::guarded([this] { return detail::eventName(*this, "CellKeyDown"); },
+                           [&] { return CellKeyDown(*this, row, column, key); });
 }
 
 bool Listbox::paintCellBackground(Graphics& g, int row, int column)
 {
     if (!CellBackgroundPaint)
         return false;
-    return guarded("CellBackgroundPaint", [&] { return CellBackgroundPaint(*this, g, row, column); });
+    return detail::guarded([this] { return detail::eventName(*this, "CellBackgroundPaint"); },
+                           [&] { return CellBackgroundPaint(*this, g, row, column); }, detail::Report::OnceLater);
 }
 
 // --- Heading row and columns' look --------------------------------------------------------------

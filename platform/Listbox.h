@@ -148,6 +148,8 @@ public:
     void SetGridLinesHorizontal(int kind);
 
     // --- Events (bound by the window; each receives the list box first) -------------------------
+    // One that throws is shown in a message box naming it and taken as unhandled
+    // (platform/EventGuard.h).
     // Raised by RaiseOpen once the window holding the list box has been built.
     std::function<void(Listbox&)> Open;
     // For every cell painted: `g` covers the cell. Painted under the cell's text and check box and

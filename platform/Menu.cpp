@@ -1,5 +1,7 @@
 #include "platform/Menu.h"
 
+#include "platform/EventGuard.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -214,7 +216,10 @@ bool MenuHandlers::Run(const std::string& name) const
         return false;
     // A copy: the handler may bind names anew while it runs.
     const std::function<bool()> handler = it->second;
-    return handler();
+    // A command that failed has been reported and counts as handled: no other handler runs for it.
+    bool handled = true;
+    detail::guarded([&name] { return "Menu command " + name; }, [&] { handled = handler(); });
+    return handled;
 }
 
 } // namespace platform

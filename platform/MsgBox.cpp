@@ -1,6 +1,6 @@
 #include "platform/MsgBox.h"
 
-#include "platform/Testing.h"
+#include "platform/Answerer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,8 +12,10 @@ namespace platform {
 
 void MsgBox(const std::string& text)
 {
-    if (testing::detail::recordMessage(text))
+    if (Answerer* answerer = Answerer::Installed()) {
+        answerer->Message(text);
         return;
+    }
     // Without an application object there is no screen to show it on; the text must still reach
     // someone rather than crash the program.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -6,7 +6,7 @@
 namespace platform {
 
 // Shows `text` in a modal message box and returns when the user has dismissed it.
-// Under the test seam (platform/Testing.h) the text is recorded instead.
+// With an Answerer installed (platform/Answerer.h) the text goes to it instead.
 void MsgBox(const std::string& text);
 
 } // namespace platform

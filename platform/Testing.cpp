@@ -1,5 +1,11 @@
 #include "platform/Testing.h"
 
+#include "platform/Answerer.h"
+#include "platform/Window.h"
+
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -31,11 +37,46 @@ Seam& seam()
     std::abort();
 }
 
+// Answers the program's questions from the queues.
+class QueueAnswerer final : public platform::Answerer {
+public:
+    void Message(const std::string& text) override { detail::recordMessage(text); }
+
+    std::string ChooseFile(const std::string& asked) override
+    {
+        std::string path;
+        detail::nextChooserAnswer(path, asked);
+        return path;
+    }
+
+    void ShowModal(platform::Window& window) override
+    {
+        std::function<void(platform::Window&)> script;
+        detail::nextModalScript(script);
+        // The window owns its widget: while the widget lives, so does the window.
+        const QPointer<QWidget> host = window.widget();
+        window.Show();
+        // With no script queued the seam has already failed the test; the window just goes.
+        if (script) {
+            script(window);
+            if (!host)
+                return;
+            if (window.IsOpen())
+                fail("The modal script for \"" + window.FullName() + "\" (\"" + window.Title()
+                     + "\") left its window open");
+        }
+        if (host && window.IsOpen())
+            window.Close();
+    }
+};
+
 } // namespace
 
 void install()
 {
+    static QueueAnswerer answerer;
     seam().installed = true;
+    platform::Answerer::Install(&answerer);
 }
 
 bool installed()

@@ -2,6 +2,8 @@
 // The test seam: lets tests drive the program's real widgets without anyone at the screen.
 // Call install() once; from then on message boxes, file choosers and modal windows are answered
 // from queues, and anything asked without an answer queued fails the running test at once.
+// It is a library of its own (gridwell_testing) that only tests and benchmarks link; the program
+// keeps only the hook it installs itself in (platform/Answerer.h).
 
 #include <cstdint>
 #include <functional>
@@ -50,8 +52,8 @@ void typeIntoCell(platform::Listbox& listbox, std::int64_t row, std::int64_t col
 void pressKeyInCell(platform::Listbox& listbox, std::int64_t row, std::int64_t column, const std::string& key,
                     bool shift = false);
 
-// Internal: how the layer asks the seam. Each returns false when the seam is not installed, and
-// then leaves its argument alone; the caller shows the real dialog.
+// Internal: how the seam's Answerer takes its answers (and how the seam's own tests look at them).
+// Each returns false when the seam is not installed, and then leaves its argument alone.
 namespace detail {
 // Records `text` as a shown message.
 bool recordMessage(const std::string& text);

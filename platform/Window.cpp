@@ -1,9 +1,10 @@
 #include "platform/Window.h"
 
+#include "platform/Answerer.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/EventGuard.h"
 #include "platform/Menu.h"
-#include "platform/Testing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -210,7 +211,7 @@ void Window::Construct()
     for (std::size_t i = 0; i < controls_.size(); ++i)
         controls_[i].control->RaiseOpen();
     if (Open)
-        Open(*this);
+        detail::guarded([this] { return detail::eventName(*this, "Open"); }, [this] { Open(*this); });
     constructed_ = true;
     if (open_ && designVisible_ && !IsModalKind())
         Show();
@@ -349,9 +350,8 @@ void Window::ShowModal()
 {
     if (!open_)
         return;
-    std::function<void(Window&)> script;
-    if (testing::detail::nextModalScript(script)) {
-        runModalScript(std::move(script));
+    if (Answerer* answerer = Answerer::Installed()) {
+        answerer->ShowModal(*this);
         return;
     }
     const QPointer<QWidget> host = host_;
@@ -368,22 +368,6 @@ void Window::ShowModal()
     modalLoop_ = nullptr;
     // The loop can also end because the program is quitting: the window goes all the same.
     if (open_)
-        Close();
-}
-
-void Window::runModalScript(std::function<void(Window&)> script)
-{
-    const QPointer<QWidget> host = host_;
-    Show();
-    // With no script queued the seam has already failed the test; the window just goes.
-    if (script) {
-        script(*this);
-        if (!host)
-            return;
-        if (open_)
-            testing::fail("The modal script for \"" + fullName_ + "\" (\"" + Title() + "\") left its window open");
-    }
-    if (host && open_)
         Close();
 }
 
@@ -557,7 +541,8 @@ bool Window::pushButton(bool defaultButton)
 void Window::raiseMouseDown(int x, int y)
 {
     if (MouseDown)
-        MouseDown(*this, x, y);
+        detail::guarded([this] { return detail::eventName(*this, "MouseDown"); },
+                        [&] { return MouseDown(*this, x, y); });
 }
 
 } // namespace platform

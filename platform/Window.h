@@ -101,9 +101,8 @@ public:
 
     // Shows the window without modality and brings it to the front.
     void Show();
-    // Shows the window modally and returns once it has closed. Under the test seam
-    // (platform/Testing.h) it runs the next queued script on the window instead; no script, or a
-    // script that leaves the window open, fails the running test and the window is closed.
+    // Shows the window modally and returns once it has closed. With an Answerer installed
+    // (platform/Answerer.h) the answerer works the window instead.
     // The window may be destroyed by the time ShowModal returns: do not use it afterwards.
     void ShowModal();
     // Hides the window and forgets it at once; it is destroyed when control returns to the event
@@ -121,6 +120,7 @@ public:
     // Runs the handler bound to `name`; false when none is bound or it did not handle it.
     bool RunMenuHandler(const std::string& name);
 
+    // Events. One that throws is shown in a message box naming it (platform/EventGuard.h).
     // Raised once by Construct after the controls' Open events.
     std::function<void(Window&)> Open;
     // A mouse button went down on the window's surface or on a label, at (x, y) in window
@@ -183,7 +183,6 @@ private:
     void place(const Placed& placed);
     bool pushButton(bool defaultButton);
     void raiseMouseDown(int x, int y);
-    void runModalScript(std::function<void(Window&)> script);
     void userClosed();
 
     std::string fullName_;

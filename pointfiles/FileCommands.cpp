@@ -1,15 +1,16 @@
 // File > New, Open, Save Table, Save UTM and Save Long-Latitude.
 #include "mainwindow/Window1.h"
 
-#include "app/FileTypes1.h"
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/DataTable.h"
 #include "mainwindow/SelectDatumDialog.h"
+#include "platform/FileType.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
 #include "platform/VectorState.h"
 #include "pointfiles/PointFile.h"
+#include "pointfiles/PointRow.h"
 #include "pointfiles/UTMZoneDialog.h"
 
 #include <memory>
@@ -18,12 +19,10 @@
 
 namespace {
 
-constexpr int kPageParsedFile = 1;
-
-// The choosers' filter: the program's text type.
+// The choosers' filter: the program's plain-text type, as start-up registered it.
 std::string textTypeName()
 {
-    const platform::FileType* type = FileTypes1::Text();
+    const auto type = platform::FileType::FindByUTI("public.text");
     return type ? type->Name : "text/plain";
 }
 
@@ -34,9 +33,14 @@ void setRowCount(std::int64_t rows)
 }
 
 // Appends one checked, labelled row per remaining line of `input`, each converted as `header` says.
-void readRows(platform::Listbox& table, platform::TextInputStream& input, const pointfiles::Header& header)
+// `zoneInForce` is the zone of UTM lines that carry none (0 when none was asked).
+void readRows(platform::Listbox& table, platform::TextInputStream& input, const pointfiles::Header& header,
+              std::int64_t zoneInForce)
 {
+    using namespace PointRow;
     const platform::Listbox::Batch batch(table);
+    // A million lines without a valid zone would otherwise bring two million message boxes.
+    const GeoGrid::OneMessageEach oncePerFile;
     platform::ClearVectorState();
     pointfiles::RowCells cells;
     while (!input.AtEOF()) {
@@ -45,10 +49,10 @@ void readRows(platform::Listbox& table, platform::TextInputStream& input, const 
         // a tenth of the time of a large file.
         ++GeoGrid::npts;
         const std::string label = pointfiles::paddedLabel(GeoGrid::npts);
-        pointfiles::convertLine(header, line, GeoGrid::utmZone, cells);
-        const auto& c = cells.cell;
-        table.AddRow({label, c[0], c[1], c[2], c[3], c[4]});
-        table.SetCellState(table.ListCount() - 1, 0, 1);
+        pointfiles::convertLine(header, line, zoneInForce, GeoGrid::utmZone, cells);
+        table.AddRow({label, cells.geographic.longitude, cells.geographic.latitude, cells.utm.zone, cells.utm.easting,
+                      cells.utm.northing});
+        table.SetCellState(table.ListCount() - 1, No, 1);
     }
     GeoGrid::resizePts();
 }
@@ -61,7 +65,7 @@ std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listb
     std::int64_t skipped = 0;
     std::string line;
     for (std::int64_t row = 0; row < table.ListCount(); ++row) {
-        if (checkedOnly && table.CellState(row, 0) == 0) {
+        if (checkedOnly && table.CellState(row, PointRow::No) == 0) {
             ++skipped;
             continue;
         }
@@ -94,7 +98,7 @@ bool Window1::FileOpen_Action()
     SetTitle(file->Name());
     Listbox1().DeleteAllRows();
     setRowCount(0);
-    GeoGrid::utmZone[1] = 0;
+    GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
     SelectDatumDialog::instance().ShowModal();
     GeoGrid::FixedUTMZone = false;
 
@@ -102,7 +106,7 @@ bool Window1::FileOpen_Action()
     GeoGrid::DataAsEntered = pointfiles::dataAsEntered(header.kind);
     if (header.kind == pointfiles::HeaderKind::UtmAskZone) {
         UTMZoneDialog::instance().ShowModal();
-        if (GeoGrid::utmZone[1] == 0) {
+        if (GeoGrid::utmZone[GeoGrid::ZoneNumber] == 0) {
             platform::MsgBox("You can't enter UTM data without specifying a zone. Entry is canceled");
             input->Close();
             return false;
@@ -113,7 +117,9 @@ bool Window1::FileOpen_Action()
     else if (header.kind == pointfiles::HeaderKind::Geographic)
         RadioButton1().SetValue(true);
 
-    readRows(Listbox1(), *input, header);
+    // The zone dialog's answer, as typed: minus for the south.
+    const std::int64_t askedZone = GeoGrid::utmZone[GeoGrid::ZoneNumber];
+    readRows(Listbox1(), *input, header, askedZone);
     input->Close();
     return true;
 }
@@ -123,13 +129,13 @@ bool Window1::FileNew_Action()
     auto& table = Listbox1();
     table.DeleteAllRows();
     setRowCount(0);
-    GeoGrid::utmZone[1] = 0;
+    GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
     GeoGrid::FixedUTMZone = false;
     table.AddRow();
-    table.ColumnType(0, platform::Listbox::TypeCheckbox);
-    table.SetCellState(0, 0, 1);
-    table.SetCell(0, 0, platform::Str(1));
-    table.CellType(0, 1, platform::Listbox::TypeEditable);
+    table.ColumnType(PointRow::No, platform::Listbox::TypeCheckbox);
+    table.SetCellState(0, PointRow::No, 1);
+    table.SetCell(0, PointRow::No, platform::Str(1));
+    table.CellType(0, PointRow::Longitude, platform::Listbox::TypeEditable);
     SelectDatumDialog::instance().ShowModal();
     table.EditCell(0, DataTable::firstInputColumn(DataTable::geographicMode(*this)));
     setRowCount(GeoGrid::npts + 1);
@@ -171,10 +177,11 @@ void Window1::writeTextFile(const std::string& kind)
 
     std::int64_t skipped = 0;
     const platform::Listbox& parsed = Listbox2();
-    if (TabPanel1().Value() == kPageParsedFile && parsed.ListCount() > 0) {
+    if (TabPanel1().Value() == Window1::PageParsedFile && parsed.ListCount() > 0) {
         // Every column after the check box, at least one, so that each row gives a line.
         std::vector<int> columns;
-        for (std::int64_t column = 1; column == 1 || column < parsed.ColumnCount(); ++column)
+        const std::int64_t first = PointRow::No + 1;
+        for (std::int64_t column = first; column == first || column < parsed.ColumnCount(); ++column)
             columns.push_back(static_cast<int>(column));
         writeRows(*output, parsed, columns, false);
     } else {

@@ -16,7 +16,7 @@ Header classifyHeader(std::string_view line)
     const std::string header = platform::Trim(line);
     const std::int64_t fields = platform::CountFields(header, kTab);
     const std::string first = platform::NthField(header, kTab, 1);
-    const bool hasLongitude = InStr(header, "Longitude") >= 1;
+    const std::string second = platform::NthField(header, kTab, 2);
     Header result;
     if (InStr(header, "Eastings") >= 1) {
         if (fields == 3) {
@@ -28,13 +28,16 @@ Header classifyHeader(std::string_view line)
             result.kind = HeaderKind::UtmAskZone;
             return result;
         }
-        if (!hasLongitude) {
+        // Save Table's own header starts with the coordinates its lines start with; any other
+        // header with eastings is UTM data whatever else it names.
+        const bool longitudeLatitude = (TextEquals(first, "Longitude") && TextEquals(second, "Latitude"))
+            || (TextEquals(first, "Latitude") && TextEquals(second, "Longitude"));
+        if (!longitudeLatitude) {
             result.kind = HeaderKind::UtmNoZone;
             return result;
         }
-        // Save Table's own header: read back as the coordinates its lines start with.
     }
-    if (hasLongitude) {
+    if (InStr(header, "Longitude") >= 1) {
         result.kind = HeaderKind::Geographic;
         result.latitudeFirst = TextEquals(first, "Latitude");
     }
@@ -79,7 +82,7 @@ UtmLine readUtmLine(std::string_view line, bool zoneFirst)
         const std::size_t zoneField = zoneFirst ? 0 : 2;
         const std::size_t eastingField = zoneFirst ? 1 : 0;
         result.hasZone = true;
-        result.zone = platform::Trunc(Val(fields.field[zoneField]));
+        result.zone = PointRow::readZone(fields.field[zoneField]);
         result.easting = Val(fields.field[eastingField]);
         result.northing = Val(fields.field[eastingField + 1]);
         return result;
@@ -89,41 +92,29 @@ UtmLine readUtmLine(std::string_view line, bool zoneFirst)
     return result;
 }
 
-void convertLine(const Header& header, std::string_view line, GeoGrid::ZoneRecord& zone, RowCells& cells)
+void convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
+                 RowCells& cells)
 {
-    using platform::Str;
-    auto& [longitudeCell, latitudeCell, zoneCell, eastingCell, northingCell] = cells.cell;
+    using platform::Val;
 
     if (header.kind == HeaderKind::Geographic) {
         const LineFields fields = cutFields(line);
-        longitudeCell.assign(fields.field[header.latitudeFirst ? 1 : 0]);
-        latitudeCell.assign(fields.field[header.latitudeFirst ? 0 : 1]);
-        double easting = 0.0;
-        double northing = 0.0;
-        GeoGrid::ll2utm(platform::Val(longitudeCell), platform::Val(latitudeCell), easting, northing, zone);
-        zoneCell = Str(zone[1]);
-        eastingCell = Str(easting);
-        northingCell = Str(northing);
+        cells.geographic.longitude.assign(fields.field[header.latitudeFirst ? 1 : 0]);
+        cells.geographic.latitude.assign(fields.field[header.latitudeFirst ? 0 : 1]);
+        PointRow::toUtm(Val(cells.geographic.longitude), Val(cells.geographic.latitude), record, cells.utm);
         return;
     }
     if (isUtm(header.kind)) {
         const UtmLine point = readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
         if (point.hasZone)
-            zone[1] = point.zone;
-        zone[2] = zone[1] <= -1 ? 5 : 15;
-        zoneCell = Str(zone[1]);
-        eastingCell = Str(point.easting);
-        northingCell = Str(point.northing);
-        // A rejected zone writes nothing here: the row shows 0 and 0, never the point before it.
-        double longitude = 0.0;
-        double latitude = 0.0;
-        GeoGrid::utm2ll(point.easting, point.northing, longitude, latitude, zone);
-        longitudeCell = Str(longitude);
-        latitudeCell = Str(latitude);
+            zoneInForce = point.zone;
+        cells.utm.zone = platform::Str(zoneInForce);
+        cells.utm.easting = platform::Str(point.easting);
+        cells.utm.northing = platform::Str(point.northing);
+        PointRow::toGeographic(zoneInForce, point.easting, point.northing, record, cells.geographic);
         return;
     }
-    for (std::string& cell : cells.cell)
-        cell.clear();
+    cells = RowCells{};
 }
 
 std::string paddedLabel(std::int64_t rowNumber)
@@ -138,9 +129,11 @@ std::string paddedLabel(std::int64_t rowNumber)
 
 const SaveLayout& saveLayout(std::string_view kind)
 {
-    static const SaveLayout all{{"Longitude", "Latitude", "UTM Zone", "Eastings", "Northings"}, {1, 2, 3, 4, 5}};
-    static const SaveLayout utm{{"UTM Zone", "Eastings", "Northings"}, {3, 4, 5}};
-    static const SaveLayout ll{{"Longitude", "Latitude"}, {1, 2}};
+    using namespace PointRow;
+    static const SaveLayout all{{"Longitude", "Latitude", "UTM Zone", "Eastings", "Northings"},
+                                {Longitude, Latitude, Zone, Easting, Northing}};
+    static const SaveLayout utm{{"UTM Zone", "Eastings", "Northings"}, {Zone, Easting, Northing}};
+    static const SaveLayout ll{{"Longitude", "Latitude"}, {Longitude, Latitude}};
     if (kind == "UTM")
         return utm;
     if (kind == "LL")

@@ -7,6 +7,7 @@
 // line is one point, blank lines included. Fields are cut at tabs only; no quoting, no comments.
 
 #include "geodesy/GeoGrid.h"
+#include "pointfiles/PointRow.h"
 
 #include <array>
 #include <cstdint>
@@ -35,13 +36,14 @@ struct Header {
 //   contains "Eastings", 3 fields, field 1 "zone" or "utm zone"   UtmZoneFirst
 //   contains "Eastings", 3 fields, field 1 anything else           UtmZoneLast
 //   contains "Eastings", 2 fields                                  UtmAskZone
-//   contains "Eastings" and not "Longitude"                        UtmNoZone
+//   contains "Eastings", fields 1 and 2 not Longitude and Latitude  UtmNoZone
 //   contains "Longitude"                                           Geographic
 //   anything else (an empty line too)                              Unknown
 // Words are matched ignoring letter case, so the header Save UTM writes ("UTM Zone", "Eastings",
-// "Northings") reads as zone-first UTM data. A header that holds "Eastings" with neither 2 nor 3
-// fields but also "Longitude" is geographic: that is the header Save Table writes, whose lines
-// start with longitude and latitude. Geographic data is latitude first when field 1 is "Latitude".
+// "Northings") reads as zone-first UTM data. A header with "Eastings" and neither 2 nor 3 fields
+// is geographic only when it starts with "Longitude" and "Latitude" (either order): that is the
+// header Save Table writes, whose lines start with longitude and latitude. Geographic data is
+// latitude first when field 1 is "Latitude".
 Header classifyHeader(std::string_view line);
 
 // The kind recorded for the file being opened: "UTM", "LL" or "?".
@@ -68,30 +70,30 @@ struct UtmLine {
 };
 UtmLine readUtmLine(std::string_view line, bool zoneFirst);
 
-// Cells 1 to 5 of the data-table row a data line becomes: Longitude, Latitude, Zone, Easting,
-// Northing. Kept between lines so that their buffers are reused.
+// Cells Longitude to Northing of the data-table row a data line becomes. Kept between lines so
+// that their buffers are reused.
 struct RowCells {
-    std::array<std::string, 5> cell;
+    PointRow::GeographicCells geographic;
+    PointRow::UtmCells utm;
 };
 
 // Fills `cells` from one data line of a file with this header, converting on the ellipsoid in
-// force (GeoGrid::a, GeoGrid::b). `zone` is the record File > Open converts with
-// (GeoGrid::utmZone), kept from line to line:
-// - Geographic: the line's longitude and latitude texts go into cells 1 and 2 unchanged; zone,
-//   easting and northing are computed, the zone without a hemisphere sign; the point's zone and
-//   band are left in `zone` (fixed-zone mode keeps element 1, as the conversion does).
-// - UTM: a line with a zone field puts its zone into element 1, which then stays in force for
-//   the lines without one; element 2 becomes 5 (zone <= -1) or 15. Cells 3 to 5 are the numbers
-//   read, the zone with its sign; cells 1 and 2 the converted longitude and latitude, or 0 and 0
-//   when the conversion rejects the zone (it shows its own two messages then).
+// force (GeoGrid::a, GeoGrid::b) with `record` (File > Open's is GeoGrid::utmZone):
+// - Geographic: the line's longitude and latitude texts go into their cells unchanged; zone,
+//   easting and northing are computed, the zone signed by the hemisphere.
+// - UTM: `zoneInForce` is the zone as typed or read (minus for the south); a line with a zone
+//   field replaces it, and it stays in force for the lines without one. The zone cell shows it as
+//   read; easting and northing are the numbers read; longitude and latitude are converted, or 0
+//   and 0 when the conversion rejects the zone (after its two messages).
 // - Unknown: every cell empty.
-void convertLine(const Header& header, std::string_view line, GeoGrid::ZoneRecord& zone, RowCells& cells);
+void convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
+                 RowCells& cells);
 
 // The row label File > Open writes: the 1-based row number padded with spaces to three characters
 // ("  1", " 10", "100", "1000").
 std::string paddedLabel(std::int64_t rowNumber);
 
-// The header words and data-table columns (1 Longitude .. 5 Northing) of each Save command's kind:
+// The header words and data-table columns of each Save command's kind:
 // "all" (Save Table), "UTM" (Save UTM), "LL" (Save Long-Latitude). Another kind gives "all"'s.
 struct SaveLayout {
     std::vector<std::string> header;

@@ -3,6 +3,7 @@
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/SmallDialog.h"
 #include "platform/Text.h"
+#include "pointfiles/PointRow.h"
 
 UTMZoneDialog& UTMZoneDialog::instance()
 {
@@ -45,20 +46,22 @@ platform::PushButton& UTMZoneDialog::PushButton2() const { return ControlByName<
 
 void UTMZoneDialog::Event_Open()
 {
-    TextField1().SetText(platform::Str(GeoGrid::utmZone[1]));
+    TextField1().SetText(platform::Str(GeoGrid::utmZone[GeoGrid::ZoneNumber]));
     TextField1().SetFocus();
     TextField1().SelectAll();
 }
 
 void UTMZoneDialog::PushButton1_Action(platform::PushButton&)
 {
-    GeoGrid::utmZone[1] = platform::Trunc(platform::Val(TextField1().Text()));
-    GeoGrid::utmZone[2] = GeoGrid::utmZone[1] <= -1 ? 5 : 15;
+    // Kept as typed, sign included: File > Open reads the hemisphere from it.
+    const std::int64_t zone = PointRow::readZone(TextField1().Text());
+    GeoGrid::utmZone[GeoGrid::ZoneNumber] = zone;
+    GeoGrid::utmZone[GeoGrid::BandIndex] = zone < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand;
     Close();
 }
 
 void UTMZoneDialog::PushButton2_Action(platform::PushButton&)
 {
-    GeoGrid::utmZone[1] = 0;
+    GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
     Close();
 }

@@ -21,7 +21,7 @@ inline void startProgram()
     platform::testing::install();
     EarlyStartup();
     LateStartup();
-    App::instance().Event_Open();
+    App::instance().RaiseOpen();
 }
 
 // Every window closed and destroyed, the module state back to its start-up values, no message

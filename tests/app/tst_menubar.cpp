@@ -194,9 +194,9 @@ void MenuBarTest::windowCommands_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("dataTableMarked");
-    // The Zone Map command shows the zone map (page 2), not the parsed file.
-    QTest::newRow("UTM Zones Map") << "WindowUTMZones" << 2 << false;
-    QTest::newRow("Data Table") << "WindowDataTable" << 0 << true;
+    // The Zone Map command shows the zone map, not the parsed file.
+    QTest::newRow("UTM Zones Map") << "WindowUTMZones" << int(Window1::PageZoneMap) << false;
+    QTest::newRow("Data Table") << "WindowDataTable" << int(Window1::PageTable) << true;
 }
 
 void MenuBarTest::windowCommands()
@@ -205,7 +205,7 @@ void MenuBarTest::windowCommands()
     QFETCH(int, page);
     QFETCH(bool, dataTableMarked);
     Window1& w = Window1::instance();
-    w.TabPanel1().SetValue(1);
+    w.TabPanel1().SetValue(Window1::PageParsedFile);
     // Start from the opposite marks, so that both must move.
     WindowDataTable().SetChecked(!dataTableMarked);
     WindowUTMZones().SetChecked(dataTableMarked);
@@ -224,8 +224,8 @@ void MenuBarTest::tabClickLeavesMarks()
     QVERIFY(QTest::qWaitForWindowExposed(w.widget()));
     auto* tabs = w.TabPanel1().widget()->findChild<QTabBar*>();
     QVERIFY(tabs != nullptr);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-    QCOMPARE(w.TabPanel1().Value(), 2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Window1::PageZoneMap).center());
+    QCOMPARE(w.TabPanel1().Value(), int(Window1::PageZoneMap));
     QVERIFY(WindowDataTable().Checked());
     QVERIFY(!WindowUTMZones().Checked());
 }

@@ -61,9 +61,10 @@ void StartupTest::startUpSteps()
     LateStartup();
     QCOMPARE(openWindowNames(), std::vector<std::string>{"Window1.Window1"});
     QVERIFY(Window1::instance().widget()->isVisible()); // no code shows it: building it does
+    QVERIFY(Window1::instance().MenuBar() == App::instance().MenuBar()); // the bar start-up installed
     QCOMPARE(GeoGrid::a, 0.0);
 
-    App::instance().Event_Open();
+    App::instance().RaiseOpen();
     // The About window is opened last, so it stands in front of the main window.
     QCOMPARE(openWindowNames(), (std::vector<std::string>{"Window1.Window1", "About.About"}));
 }
@@ -81,7 +82,7 @@ void StartupTest::stateTheUserMeets()
     QVERIFY(!WindowUTMZones().Checked());
 
     QCOMPARE(w.Title(), std::string("Untitled"));
-    QCOMPARE(w.TabPanel1().Value(), 0);
+    QCOMPARE(w.TabPanel1().Value(), int(Window1::PageTable));
     QCOMPARE(w.TabPanel1().Caption(w.TabPanel1().Value()), std::string("Table"));
     QVERIFY(w.RadioButton1().Value());
     QVERIFY(!w.RadioButton2().Value());
@@ -118,6 +119,10 @@ void StartupTest::textFileType()
     const auto registered = platform::FileType::Find("text/plain");
     QVERIFY(registered.has_value());
     QCOMPARE(registered->Extensions, text->Extensions);
+    // How the windows, which know no app/, find it.
+    const auto plainText = platform::FileType::FindByUTI("public.text");
+    QVERIFY(plainText.has_value());
+    QCOMPARE(plainText->Name, text->Name);
 }
 
 void StartupTest::chooserOffersTextAndAllFiles()

@@ -57,7 +57,7 @@ class DatumTest : public QObject {
 private slots:
     void init() { testapp::freshMainWindow(); }
 
-    void geographicPassWritesUnsignedZone();
+    void geographicPassWritesSignedZone();
     void geographicPassInFixedZone();
     void utmPassKeepsTypedZone();
     void utmPassRejectedZones();
@@ -69,7 +69,7 @@ private slots:
     void dialogCancel();
 };
 
-void DatumTest::geographicPassWritesUnsignedZone()
+void DatumTest::geographicPassWritesSignedZone()
 {
     Window1& window = Window1::instance();
     platform::Listbox& listbox = window.Listbox1();
@@ -80,7 +80,7 @@ void DatumTest::geographicPassWritesUnsignedZone()
 
     QCOMPARE(GeoGrid::a, 6378206.4);
     QCOMPARE(GeoGrid::b, 6356583.8);
-    QCOMPARE(listbox.Cell(0, 3), std::string("19"));
+    QCOMPARE(listbox.Cell(0, 3), std::string("-19"));
     const auto [e0, n0] = exactUtm(6378206.4, 6356583.8, 19, -70, -33);
     QVERIFY(std::abs(cellValue(listbox, 0, 4) - e0) < 0.001);
     QVERIFY(std::abs(cellValue(listbox, 0, 5) - n0) < 0.001);
@@ -103,7 +103,7 @@ void DatumTest::geographicPassInFixedZone()
     chooseDatum(window, 0);
 
     QCOMPARE(listbox.Cell(0, 3), std::string("31"));
-    QCOMPARE(listbox.Cell(1, 3), std::string("31"));
+    QCOMPARE(listbox.Cell(1, 3), std::string("-31"));
     // Longitude 10, latitude 45 in zone 31 (central meridian 3 degrees): the published example of
     // fixed-zone mode. At 7 degrees from the meridian the series is 11 mm from the exact projection.
     QVERIFY(std::abs(cellValue(listbox, 0, 4) - 1051706.276) < 0.001);
@@ -119,7 +119,9 @@ void DatumTest::utmPassKeepsTypedZone()
     chooseDatum(window, 0);
 
     QCOMPARE(listbox.Cell(0, 3), std::string("-56"));
-    QCOMPARE(GeoGrid::utmZone[1], std::int64_t(-56));
+    // The record keeps the zone without its sign, as a typed row leaves it: a later geographic
+    // edit in fixed-zone mode then converts with a real zone's meridian.
+    QCOMPARE(GeoGrid::utmZone[1], std::int64_t(56));
     QCOMPARE(GeoGrid::utmZone[2], std::int64_t(5));
     QVERIFY(std::abs(cellValue(listbox, 0, 1) - 151.2) < 1e-7);
     QVERIFY(std::abs(cellValue(listbox, 0, 2) + 33.9) < 1e-7);
@@ -136,7 +138,8 @@ void DatumTest::utmPassRejectedZones()
 
     chooseDatum(window, 0);
 
-    QCOMPARE(platform::testing::messages(), (std::vector<std::string>{kInvalid, kUnable, kInvalid, kUnable}));
+    // The two messages once for the whole pass, not once per rejected row.
+    QCOMPARE(platform::testing::messages(), (std::vector<std::string>{kInvalid, kUnable}));
     // A rejected row shows 0 and 0, never the point of the row converted before it.
     for (int row : {0, 2}) {
         QCOMPARE(listbox.Cell(row, 1), std::string("0"));

@@ -129,12 +129,12 @@ void OpenTest::readsPoints_data()
                                   double longitude, double latitude, const char* longitudeCell) {
         const auto& ellipsoid = DatumTable::entries[static_cast<std::size_t>(datum)];
         const reference::Grid grid = reference::forward(longitude, latitude, zone, ellipsoid.a, ellipsoid.b);
-        QTest::newRow(name) << contents << datum << row << QString::number(std::abs(zone)) << longitude << latitude
+        QTest::newRow(name) << contents << datum << row << QString::number(zone) << longitude << latitude
                             << grid.easting << grid.northing << longitudeCell << 0.002;
     };
     const QByteArray geographic = fixture("geographic.txt");
     geographicRow("geographic, cells keep the file's text", geographic, 0, 0, 10, -122.5, 37.8, "-122.50");
-    geographicRow("southern point, zone without sign", geographic, 0, 2, -56, 151.2, -33.9, "151.2");
+    geographicRow("southern point, zone with its sign", geographic, 0, 2, -56, 151.2, -33.9, "151.2");
     geographicRow("datum from the dialog", geographic, 3, 1, 18, -74, 40.7, "-74");
     geographicRow("latitude first", fixture("latitude_first.txt"), 0, 0, 10, -122.5, 37.8, "-122.5");
     geographicRow("blank line", fixture("blank_line.txt"), 0, 1, 31, 0, 0, "");
@@ -206,9 +206,13 @@ void OpenTest::classifiesFile_data()
                                 << false << 0;
     // An unsupported header still lists every line, unconverted, and keeps the entry mode.
     QTest::newRow("neither word") << QByteArray("Name\tValue\nA\t1\nB\t2\n") << false << "?" << 2 << false << 0;
-    // No zone anywhere: every row is added, each with the conversion's two messages.
+    // No zone anywhere: every row is added, and the conversion's two messages come once for the
+    // whole file, not once per line.
     QTest::newRow("UTM without zone") << QByteArray("Eastings\tNorthings\tHeight\tName\n1\t2\t3\t4\n5\t6\t7\t8\n")
-                                      << true << "UTM" << 2 << false << 4;
+                                      << true << "UTM" << 2 << false << 2;
+    QTest::newRow("zone 0 on every line")
+        << QByteArray("Zone\tEastings\tNorthings\n0\t500000\t4500000\n0\t500000\t4500000\n0\t500000\t4500000\n")
+        << true << "UTM" << 3 << false << 2;
     QTest::newRow("header only") << QByteArray("Longitude\tLatitude\n") << false << "LL" << 0 << true << 0;
     QTest::newRow("header without line end") << QByteArray("Longitude\tLatitude") << false << "LL" << 0 << true << 0;
     QTest::newRow("empty file") << QByteArray() << false << "?" << 0 << false << 0;
@@ -241,6 +245,11 @@ void OpenTest::classifiesFile()
         QCOMPARE(window.Listbox1().CellState(row, 0), 1);
         if (dataAsEntered == "?")
             QCOMPARE(cell(row, 1) + cell(row, 2) + cell(row, 3) + cell(row, 4) + cell(row, 5), "");
+        // A rejected zone gives 0 and 0, never another row's point.
+        if (messages > 0) {
+            QCOMPARE(cell(row, 1), "0");
+            QCOMPARE(cell(row, 2), "0");
+        }
     }
 }
 

@@ -50,6 +50,16 @@ void PointFileTest::classifiesHeader_data()
                                        << HeaderKind::Geographic << false << "LL";
     QTest::newRow("Save Table order, latitude first") << "Latitude\tLongitude\tUTM Zone\tEastings\tNorthings"
                                                       << HeaderKind::Geographic << true << "LL";
+    QTest::newRow("Save Table header, any case") << "longitude\tLATITUDE\tUTM Zone\tEastings\tNorthings"
+                                                 << HeaderKind::Geographic << false << "LL";
+    // Only a header that starts with the two coordinates reads as them: anywhere else, a
+    // longitude beside eastings would read the easting as the longitude.
+    QTest::newRow("coordinates after the eastings") << "Eastings\tNorthings\tLongitude\tLatitude"
+                                                    << HeaderKind::UtmNoZone << false << "UTM";
+    QTest::newRow("longitude, then eastings") << "Longitude\tEastings\tNorthings\tLatitude"
+                                              << HeaderKind::UtmNoZone << false << "UTM";
+    QTest::newRow("name before the coordinates") << "Name\tLongitude\tLatitude\tEastings"
+                                                 << HeaderKind::UtmNoZone << false << "UTM";
     QTest::newRow("neither word") << "Name\tX\tY" << HeaderKind::Unknown << false << "?";
     QTest::newRow("empty") << "" << HeaderKind::Unknown << false << "?";
 }

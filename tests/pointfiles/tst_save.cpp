@@ -74,6 +74,8 @@ private slots:
     void cancelledChooserWritesNothing();
     void reopensAsWritten_data();
     void reopensAsWritten();
+    void everyPointComesBack_data();
+    void everyPointComesBack();
     void failedSaveKeepsEarlierFile_data();
     void failedSaveKeepsEarlierFile();
 
@@ -226,6 +228,54 @@ void SaveTest::reopensAsWritten()
         // Read back from grid coordinates, the point comes back to a millimetre (1e-8 degree).
         QVERIFY(std::abs(platform::Val(table.Cell(row, 1)) - platform::Val(was[0])) < 1e-8);
         QVERIFY(std::abs(platform::Val(table.Cell(row, 2)) - platform::Val(was[1])) < 1e-8);
+    }
+}
+
+void SaveTest::everyPointComesBack_data()
+{
+    QTest::addColumn<int>("datum");
+    QTest::newRow("WGS 84") << 0;
+    QTest::newRow("CLARKE 1866") << 2;
+    QTest::newRow("International 1924") << 3;
+}
+
+// Geographic points from both hemispheres, the Norway and Svalbard areas and both polar caps go
+// out as UTM, come back in from that file, and go out again as longitude and latitude: each point
+// is where it was.
+void SaveTest::everyPointComesBack()
+{
+    QFETCH(int, datum);
+
+    const auto openFile = [datum](const QString& path) {
+        testing::queueChooser(path.toStdString());
+        reference::answerDatum(datum);
+        return Window1::instance().RunMenuHandler("FileOpen");
+    };
+    QVERIFY(openFile(fixtures + "world_points.txt"));
+    save("FileSaveUTM", "utm.txt");
+    QVERIFY(openFile(dir_.filePath("utm.txt")));
+    const QByteArray table = save("FileSaveTable", "table.txt");
+    QVERIFY(testing::messages().empty());
+
+    const QList<QByteArray> original = reference::readFile(fixtures + "world_points.txt").split('\n');
+    const QList<QByteArray> returned = table.split('\n');
+    QCOMPARE(returned.size(), original.size());
+    for (qsizetype line = 1; line < original.size(); ++line) {
+        if (original[line].isEmpty())
+            continue;
+        const QList<QByteArray> was = original[line].split('\t');
+        const QList<QByteArray> is = returned[line].split('\t');
+        QVERIFY2(is.size() == 5, returned[line].constData());
+        const double latitude = platform::Val(is[1].toStdString());
+        QVERIFY2(std::abs(latitude - was[1].toDouble()) < 1e-7, returned[line].constData());
+        // At the pole itself every longitude is the same point.
+        if (std::abs(was[1].toDouble()) < 90)
+            QVERIFY2(std::abs(platform::Val(is[0].toStdString()) - was[0].toDouble()) < 1e-7,
+                     returned[line].constData());
+        // The zone carries the hemisphere's sign, so the UTM file read the point back in its own
+        // hemisphere.
+        const bool south = was[1].toDouble() < 0;
+        QCOMPARE(is[2].startsWith('-'), south);
     }
 }
 

@@ -1,0 +1,28 @@
+# Layers one way: geodesy/ <- platform/ <- the windows <- app/. Fails when a file includes a layer
+# above its own. Run by CTest: cmake -DSOURCE=<source tree> -P IncludeLayers.cmake
+set(windows mainwindow pointfiles zonemodes import)
+# folder -> the folders it must not include
+set(above_platform app ${windows})
+set(above_mainwindow app)
+set(above_pointfiles app)
+set(above_zonemodes app)
+set(above_import app)
+
+set(faults "")
+foreach(folder platform ${windows})
+  file(GLOB files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      foreach(upper IN LISTS above_${folder})
+        if(line MATCHES "\"${upper}/")
+          file(RELATIVE_PATH shown "${SOURCE}" "${file}")
+          string(APPEND faults "\n  ${shown}: ${line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes against the layers:${faults}")
+endif()

@@ -1,0 +1,23 @@
+# Fails when the program given as PROGRAM holds any symbol of the test seam (platform::testing).
+# Run by CTest: cmake -DPROGRAM=<path> -DNM=<nm> -P NoTestSeam.cmake
+if(NOT PROGRAM OR NOT EXISTS "${PROGRAM}")
+  message(FATAL_ERROR "No program to look into: '${PROGRAM}'")
+endif()
+if(NOT NM)
+  set(NM nm)
+endif()
+execute_process(COMMAND "${NM}" -C "${PROGRAM}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE symbols ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${NM} -C ${PROGRAM} failed: ${errors}")
+endif()
+string(REGEX MATCHALL "[^\n]*platform::testing[^\n]*" seam "${symbols}")
+if(seam)
+  list(LENGTH seam count)
+  list(JOIN seam "\n" lines)
+  message(FATAL_ERROR "${PROGRAM} carries ${count} symbols of the test seam:\n${lines}")
+endif()
+string(LENGTH "${symbols}" size)
+if(size EQUAL 0)
+  message(FATAL_ERROR "${NM} found no symbols in ${PROGRAM}")
+endif()

@@ -1,0 +1,141 @@
+#include "zonemodes/FixedUTMZoneDialog.h"
+
+#include "geodesy/GeoGrid.h"
+#include "mainwindow/SmallDialog.h"
+#include "mainwindow/Window1.h"
+#include "platform/MsgBox.h"
+#include "platform/Text.h"
+#include "pointfiles/PointRow.h"
+
+namespace {
+
+// Smallest and largest longitude of a table column; both 0 when no row takes part.
+struct Span {
+    double min = 0.0;
+    double max = 0.0;
+    bool seen = false;
+
+    void add(double longitude)
+    {
+        if (!seen) {
+            min = max = longitude;
+            seen = true;
+        } else if (longitude < min) {
+            min = longitude;
+        } else if (longitude > max) {
+            max = longitude;
+        }
+    }
+};
+
+// Every row from `first` on, checked or not, with an empty cell counting as Val of "".
+Span spanOf(const platform::Listbox& table, std::int64_t column, std::int64_t first)
+{
+    Span span;
+    for (std::int64_t row = first; row < table.ListCount(); ++row)
+        span.add(platform::Val(table.Cell(row, column)));
+    return span;
+}
+
+Span shownSpan()
+{
+    Window1& window = Window1::instance();
+    switch (window.TabPanel1().Value()) {
+    case Window1::PageTable:
+        return spanOf(window.Listbox1(), PointRow::Longitude, 0);
+    case Window1::PageParsedFile:
+        // The header row holds the file's column names, not a point.
+        return spanOf(window.Listbox2(), window.locColumns[Window1::BlockLongitude], window.hasHeaderLine ? 1 : 0);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+FixedUTMZoneDialog& FixedUTMZoneDialog::instance()
+{
+    return platform::ImplicitInstance<FixedUTMZoneDialog>("FixedUTMZoneDialog.FixedUTMZoneDialog");
+}
+
+std::int64_t FixedUTMZoneDialog::zoneOfLongitude(double longitude)
+{
+    return platform::Trunc((longitude + 180.0) / 6.0 + 1.0);
+}
+
+void FixedUTMZoneDialog::Layout() { SmallDialog::Layout(*this, "Specify UTM Zone"); }
+
+void FixedUTMZoneDialog::CreateControls()
+{
+    CreateControls0();
+    Open = [this](platform::Window&) { Event_Open(); };
+}
+
+void FixedUTMZoneDialog::CreateControls0()
+{
+    using namespace platform;
+
+    auto& label = AddControl<Label>("Label1");
+    label.SetBounds(20, 14, 281, 49);
+    label.SetLocks(true, true, false, false);
+    label.SetTabIndex(0);
+    label.SetText("The entered data span UTM zone x to y. Enter a value between those two:");
+    label.SetMultiLine(true);
+
+    auto& field = AddControl<TextField>("TextField1");
+    field.SetBounds(120, 75, 80, 22);
+    field.SetLocks(true, true, false, false);
+    field.SetTabIndex(1);
+
+    SmallDialog::AddOkayCancel(
+        *this, [this](PushButton& b) { PushButton1_Action(b); }, [this](PushButton& b) { PushButton2_Action(b); });
+}
+
+platform::Label& FixedUTMZoneDialog::Label1() const { return ControlByName<platform::Label>("Label1"); }
+platform::TextField& FixedUTMZoneDialog::TextField1() const
+{
+    return ControlByName<platform::TextField>("TextField1");
+}
+platform::PushButton& FixedUTMZoneDialog::PushButton1() const
+{
+    return ControlByName<platform::PushButton>("PushButton1");
+}
+platform::PushButton& FixedUTMZoneDialog::PushButton2() const
+{
+    return ControlByName<platform::PushButton>("PushButton2");
+}
+
+void FixedUTMZoneDialog::Event_Open()
+{
+    using platform::Str;
+
+    const Span span = shownSpan();
+    minZone = zoneOfLongitude(span.min);
+    midZone = zoneOfLongitude((span.min + span.max) * 0.5);
+    maxZone = zoneOfLongitude(span.max);
+
+    Label1().SetText("The entered data span UTM zones " + Str(minZone) + " to " + Str(maxZone)
+                     + ". Enter a value between those two:");
+    TextField1().SetText(Str(midZone));
+    TextField1().SetFocus();
+    TextField1().SelectAll();
+}
+
+void FixedUTMZoneDialog::PushButton1_Action(platform::PushButton&)
+{
+    const double entry = platform::Val(TextField1().Text());
+    if (static_cast<double>(minZone) <= entry && entry <= static_cast<double>(maxZone)) {
+        GeoGrid::utmZone[GeoGrid::ZoneNumber] = platform::Trunc(entry);
+        GeoGrid::FixedUTMZone = true;
+    } else {
+        platform::MsgBox("The entered UTM zone was not within the range of your data. Nothing was changed.");
+        GeoGrid::FixedUTMZone = false;
+    }
+    Close();
+}
+
+void FixedUTMZoneDialog::PushButton2_Action(platform::PushButton&)
+{
+    GeoGrid::FixedUTMZone = false;
+    Close();
+}
