@@ -1,5 +1,6 @@
 // The list box at the sizes the program meets: a million rows of six cells appended from code,
-// a full pass rewriting three cells per row, and painting at the bottom of such a list.
+// a full pass rewriting three cells per row, and painting at the bottom of such a list; a row
+// holding one 50 MB field (or three of 5 MB) repainted, and its cell editor opened and left.
 // Memory counters: "held MB" is what the filled list adds to the process's resident size,
 // "peak MB" the process's peak resident size during the fill (Qt included; the peak is reset
 // before each fill where the kernel allows).
@@ -153,6 +154,60 @@ void BM_PaintAtBottom(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintAtBottom)->Unit(benchmark::kMillisecond);
+
+// A row of the data table read from a file with one enormous field: a label, then the fields.
+std::unique_ptr<Listbox> hugeRow(const std::vector<std::size_t>& fieldBytes)
+{
+    auto listbox = sixColumns();
+    for (int column = 1; column < 6; ++column)
+        listbox->ColumnType(column, Listbox::TypeEditable);
+    listbox->AddRow({"  1"});
+    for (std::size_t i = 0; i < fieldBytes.size(); ++i) {
+        std::string field(fieldBytes[i], '7');
+        for (std::size_t at = 10; at < field.size(); at += 11)
+            field[at] = ' '; // words, so that the text is laid out in many runs, as real text would be
+        listbox->SetCell(0, static_cast<std::int64_t>(i + 1), field);
+    }
+    listbox->SetCell(0, 5, "4505935.870");
+    listbox->SetHasHeading(true);
+    listbox->SetBounds(0, 0, 748, 551);
+    listbox->widget()->show();
+    QApplication::processEvents();
+    return listbox;
+}
+
+const std::vector<std::size_t> oneField50MB{50'000'000};
+const std::vector<std::size_t> threeFields5MB{5'000'000, 5'000'000, 5'000'000};
+
+// Every repaint of the row lays out only what the view shows of each cell.
+void BM_RepaintHugeRow(benchmark::State& state, const std::vector<std::size_t>& fields)
+{
+    auto listbox = hugeRow(fields);
+    QTableView* view = listbox->view();
+    resetPeak();
+    const double before = statusKilobytes("VmRSS");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->viewport()->grab());
+    state.counters["peak over held MB"] = (statusKilobytes("VmHWM") - before) / 1024;
+}
+BENCHMARK_CAPTURE(BM_RepaintHugeRow, OneField50MB, oneField50MB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RepaintHugeRow, ThreeFields5MB, threeFields5MB)->Unit(benchmark::kMillisecond);
+
+// Tab walking through the huge cell: its editor opens, is painted, and is left unchanged.
+void BM_EditHugeCellUnchanged(benchmark::State& state)
+{
+    auto listbox = hugeRow(oneField50MB);
+    resetPeak();
+    const double before = statusKilobytes("VmRSS");
+    for (auto _ : state) {
+        listbox->EditCell(0, 1);
+        benchmark::DoNotOptimize(listbox->editorWidget()->grab());
+        listbox->CommitEdit();
+        QApplication::processEvents(); // the closed editor is deleted later
+    }
+    state.counters["peak over held MB"] = (statusKilobytes("VmHWM") - before) / 1024;
+}
+BENCHMARK(BM_EditHugeCellUnchanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,11 +10,21 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -35,6 +45,149 @@ std::optional<FolderItem> chosen(std::string path)
 std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+std::filesystem::path fsPath(const FolderItem& item)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(qPath(item).toStdWString());
+#else
+    const QByteArray name = QFile::encodeName(qPath(item));
+    return std::filesystem::path(std::string(name.constData(), static_cast<std::size_t>(name.size())));
+#endif
+}
+
+std::string notRegularReason(const std::string& kind)
+{
+    return "it is " + kind + ", not a regular file";
+}
+
+const char* kindOf(std::filesystem::file_type type)
+{
+    using std::filesystem::file_type;
+    switch (type) {
+    case file_type::regular:
+    case file_type::none:
+    case file_type::not_found:
+        return "";
+    case file_type::directory:
+        return "a folder";
+    case file_type::fifo:
+        return "a named pipe";
+    case file_type::socket:
+        return "a socket";
+    case file_type::block:
+    case file_type::character:
+        return "a device";
+    default:
+        return "a special file";
+    }
+}
+
+#ifdef Q_OS_UNIX
+std::string systemReason(int code)
+{
+    return std::generic_category().message(code);
+}
+
+// Opens a regular file for reading without ever waiting: the path is opened non-blocking, so a
+// named pipe put there since it was examined is refused instead of waiting for a writer.
+bool openRegularForReading(const FolderItem& item, QFile& file, std::string& error)
+{
+    const QByteArray name = QFile::encodeName(qPath(item));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = systemReason(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = systemReason(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        using std::filesystem::file_type;
+        const file_type type = S_ISDIR(info.st_mode)    ? file_type::directory
+                               : S_ISFIFO(info.st_mode) ? file_type::fifo
+                               : S_ISSOCK(info.st_mode) ? file_type::socket
+                               : S_ISCHR(info.st_mode)  ? file_type::character
+                               : S_ISBLK(info.st_mode)  ? file_type::block
+                                                        : file_type::unknown;
+        error = notRegularReason(kindOf(type));
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        error = file.errorString().toStdString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#else
+bool openRegularForReading(const FolderItem& item, QFile& file, std::string& error)
+{
+    file.setFileName(qPath(item));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+#endif
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 bytes (without their byte-order mark) as UTF-8. A surrogate without its partner and a
+// final odd byte become U+FFFD, so nothing read is silently dropped.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    constexpr char32_t replacement = 0xFFFD;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
+    };
+    std::string out;
+    // Most text files are ASCII: one byte out for every two in; more is added as it comes.
+    out.reserve(bytes.size() / 2 + 16);
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t c = unit(2 * i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+            const char32_t low = unit(2 * (i + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        appendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? replacement : c);
+    }
+    if (bytes.size() % 2 != 0)
+        appendUtf8(out, replacement);
+    return out;
 }
 
 // Reads the rest of `file` into `contents`: a regular file in one read, anything else in blocks.
@@ -75,6 +228,13 @@ std::string FolderItem::NativePath() const
     return QDir::toNativeSeparators(qPath(*this)).toStdString();
 }
 
+std::string NotRegularFileKind(const FolderItem& file)
+{
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(fsPath(file), failed);
+    return failed ? std::string() : std::string(kindOf(status.type()));
+}
+
 std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName)
 {
     if (Answerer* answerer = Answerer::Installed())
@@ -98,24 +258,31 @@ std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const s
 
 TextInputStream::TextInputStream(std::string contents) : contents_(std::move(contents))
 {
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (std::string_view(contents_).starts_with(byteOrderMark))
-        position_ = byteOrderMark.size();
+    const std::string_view text(contents_);
+    if (text.starts_with("\xFF\xFE") && !text.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
+        contents_ = utf16ToUtf8(text.substr(2), false);
+    else if (text.starts_with("\xFE\xFF"))
+        contents_ = utf16ToUtf8(text.substr(2), true);
+    else if (text.starts_with("\xEF\xBB\xBF"))
+        position_ = 3;
 }
 
 std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, std::string& error)
 {
-    QFile input(qPath(file));
-    std::string contents;
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = input.errorString().toStdString();
+    if (const std::string kind = NotRegularFileKind(file); !kind.empty()) {
+        error = notRegularReason(kind);
         return nullptr;
     }
+    QFile input;
+    if (!openRegularForReading(file, input, error))
+        return nullptr;
     try {
+        std::string contents;
         if (!readAll(input, contents)) {
             error = input.errorString().toStdString();
             return nullptr;
         }
+        return std::unique_ptr<TextInputStream>(new TextInputStream(std::move(contents)));
     } catch (const std::bad_alloc&) {
         error = "Not enough memory to read the whole file";
         return nullptr;
@@ -123,7 +290,6 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, s
         error = "Not enough memory to read the whole file";
         return nullptr;
     }
-    return std::unique_ptr<TextInputStream>(new TextInputStream(std::move(contents)));
 }
 
 std::string TextInputStream::ReadLine()
@@ -158,18 +324,39 @@ void TextInputStream::Close()
     position_ = 0;
 }
 
-TextOutputStream::TextOutputStream(std::unique_ptr<QSaveFile> file) : file_(std::move(file)) {}
+TextOutputStream::TextOutputStream(std::unique_ptr<QFileDevice> file, bool inPlace)
+    : file_(std::move(file)), inPlace_(inPlace)
+{
+}
 
 TextOutputStream::~TextOutputStream() = default; // an uncommitted QSaveFile discards its temporary file
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file, std::string& error)
 {
+    // Replacing a pipe or a device by a regular file would break whatever uses it; a folder
+    // cannot be replaced at all.
+    if (const std::string kind = NotRegularFileKind(file); !kind.empty()) {
+        error = notRegularReason(kind);
+        return nullptr;
+    }
     auto output = std::make_unique<QSaveFile>(qPath(file));
-    if (!output->open(QIODevice::WriteOnly)) {
+    if (output->open(QIODevice::WriteOnly))
+        return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(output), false));
+
+    // The folder took no temporary file (or the file is not writable, which the direct open
+    // tells with the system's own words; QSaveFile's text would name the file a second time).
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(fsPath(file), failed)) {
         error = output->errorString().toStdString();
         return nullptr;
     }
-    return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(output)));
+    auto direct = std::make_unique<QFile>(qPath(file));
+    // Unbuffered, so that a write error shows with its own reason at the write that met it.
+    if (!direct->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        error = direct->errorString().toStdString();
+        return nullptr;
+    }
+    return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(direct), true));
 }
 
 void TextOutputStream::WriteLine(std::string_view line)
@@ -213,8 +400,15 @@ bool TextOutputStream::Close(std::string& error)
     if (!closed_) {
         closed_ = true;
         flush();
-        if (!failed_ && !file_->commit())
-            fail();
+        if (!failed_) {
+            if (inPlace_) {
+                file_->close();
+                if (file_->error() != QFileDevice::NoError)
+                    fail();
+            } else if (!static_cast<QSaveFile&>(*file_).commit()) {
+                fail();
+            }
+        }
         file_.reset();
     }
     if (failed_)

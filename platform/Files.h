@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class QSaveFile;
+class QFileDevice;
 
 namespace platform {
 
@@ -38,15 +38,26 @@ std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName);
 // With an Answerer installed (platform/Answerer.h), it answers instead ("" = cancelled).
 std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const std::string& suggestedName);
 
+// What the path names when that is not a regular file ("a folder", "a named pipe", "a socket",
+// "a device"); "" for a regular file and for a path that does not exist or cannot be examined.
+// Symbolic links are followed. Never opens the path, so it cannot block.
+std::string NotRegularFileKind(const FolderItem& file);
+
 // Reads a text file line by line. The whole file is read when it is opened, so reading lines
-// costs no system call. A leading UTF-8 byte-order mark is skipped; lines end at LF, CRLF or a
-// lone CR, and the line end is not part of the line; a final line end makes no extra empty line.
-// Bytes are returned as they are in the file (no check that they are valid UTF-8).
+// costs no system call. Lines end at LF, CRLF or a lone CR, and the line end is not part of the
+// line; a final line end makes no extra empty line.
+// A file that starts with a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) is
+// decoded to UTF-8, a lone surrogate or a final odd byte becoming U+FFFD. Anything else is
+// returned byte for byte as it is in the file (no check that it is valid UTF-8), less a leading
+// UTF-8 byte-order mark. FF FE 00 00 is taken for UTF-32, which is not decoded.
 class TextInputStream {
 public:
-    // nullptr when the file cannot be opened or read (missing, a directory, no permission...),
-    // with the system's reason in `error` (e.g. "No such file or directory"); the reason names
-    // no file, the caller does. `error` is left alone on success.
+    // nullptr when the file cannot be opened or read (missing, no permission...), with the
+    // system's reason in `error` (e.g. "No such file or directory"); the reason names no file, the
+    // caller does. `error` is left alone on success. A path that is not a regular file (a folder,
+    // a named pipe, a socket, a device) is refused before it is opened, with a reason that says
+    // what it is ("it is a named pipe, not a regular file"): opening a pipe would wait for a
+    // writer, and reading a device might never end.
     static std::unique_ptr<TextInputStream> Open(const FolderItem& file, std::string& error);
 
     TextInputStream(const TextInputStream&) = delete;
@@ -73,10 +84,15 @@ private:
 // Writes a text file line by line. The lines go to a temporary file beside the target, which
 // replaces the target only when Close has written everything: a failed write, or a stream
 // destroyed without Close, leaves any earlier file of that name as it was.
+// When the folder takes no temporary file but the target is an existing regular file that can be
+// written, the lines are written into the target itself; that file is then emptied as the stream
+// is created, and a failed write leaves it incomplete.
 class TextOutputStream {
 public:
     // nullptr when the file cannot be created (no such folder, no permission...), with the
-    // system's reason in `error`; the reason names no file, the caller does.
+    // system's reason in `error`; the reason names no file, the caller does. An existing path
+    // that is not a regular file (a folder, a named pipe, a device...) is refused and left as it
+    // is, with a reason that says what it is ("it is a named pipe, not a regular file").
     static std::unique_ptr<TextOutputStream> Create(const FolderItem& file, std::string& error);
 
     ~TextOutputStream();
@@ -86,16 +102,20 @@ public:
     // Appends `line` and "\n". Buffered; a write error shows at Close. Ignored after Close.
     void WriteLine(std::string_view line);
     // Writes what is buffered and puts the file in place. False, with the reason in `error`, when
-    // any write failed or the file could not be put in place; the earlier file then stays.
-    // A second Close gives the first one's result.
+    // any write failed or the file could not be put in place; the earlier file then stays
+    // (unless the stream writes in place). A second Close gives the first one's result.
     bool Close(std::string& error);
 
+    // True when the lines go straight into the target (see above).
+    bool WritesInPlace() const { return inPlace_; }
+
 private:
-    explicit TextOutputStream(std::unique_ptr<QSaveFile> file);
+    TextOutputStream(std::unique_ptr<QFileDevice> file, bool inPlace);
     void flush();
     void fail();
 
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<QFileDevice> file_;
+    bool inPlace_ = false;
     std::string buffer_;
     bool closed_ = false;
     bool failed_ = false;

@@ -5,6 +5,12 @@
 //
 // Rows and columns count from 0. A row or column outside the list is never an error: getters
 // give "" or 0, setters and actions do nothing.
+//
+// Cells of any length: the view draws at most the first 1,000 characters of a cell, then an
+// ellipsis, and a cell cut in the view (by its column's width or its length) shows its text, up to
+// that length, as a tool tip. The cell editor takes the whole text; a text of more than 100,000
+// bytes opens as a read-only preview of its start (typing over the whole selection replaces the
+// text, any other edit loads it whole first), since laying out such a text takes seconds.
 
 #include "platform/Control.h"
 

@@ -253,6 +253,24 @@ void ListboxRow::dropTrailingEmpties()
 
 // --- ListboxModel -------------------------------------------------------------------------------
 
+QString ListboxModel::shownText(std::string_view text, bool* cut)
+{
+    // Every byte that is not a UTF-8 continuation byte starts a character.
+    std::size_t end = 0;
+    qsizetype characters = 0;
+    for (; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == ShownCharacters)
+            break;
+    }
+    const bool isCut = end < text.size();
+    if (cut)
+        *cut = isCut;
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
+    if (isCut)
+        shown += QChar(0x2026);
+    return shown;
+}
+
 ListboxModel::ListboxModel() = default;
 ListboxModel::~ListboxModel() = default;
 
@@ -492,9 +510,17 @@ QVariant ListboxModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return shownText(text(index.row(), index.column()));
     case Qt::EditRole: {
         const std::string_view cell = text(index.row(), index.column());
         return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+    }
+    case TextBytesRole:
+        return static_cast<qint64>(text(index.row(), index.column()).size());
+    case TextCutRole: {
+        bool cut = false;
+        shownText(text(index.row(), index.column()), &cut);
+        return cut;
     }
     case Qt::CheckStateRole:
         if (effectiveType(index.row(), index.column()) != Checkbox)

@@ -83,6 +83,18 @@ class ListboxModel final : public QAbstractTableModel {
 public:
     enum CellKind : std::uint8_t { Default = 0, Normal = 1, Checkbox = 2, Editable = 3 };
 
+    // A view shows at most this many characters of a cell, then an ellipsis: laying out a cell of
+    // millions of characters would block the window on every repaint. The cell keeps its text.
+    static constexpr qsizetype ShownCharacters = 1000;
+    // Roles beyond Qt's own, for the delegate: the cell's text size in UTF-8 bytes (qint64), and
+    // whether DisplayRole gives only the start of the text (bool).
+    static constexpr int TextBytesRole = Qt::UserRole + 1;
+    static constexpr int TextCutRole = Qt::UserRole + 2;
+
+    // The first ShownCharacters characters of `text`, and "…" after them when there are more
+    // (then `cut` is set). Characters are Unicode code points.
+    static QString shownText(std::string_view text, bool* cut = nullptr);
+
     ListboxModel();
     ~ListboxModel() override;
 
@@ -130,6 +142,7 @@ public:
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // DisplayRole gives shownText(), EditRole the whole text.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -4,12 +4,25 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using platform::FolderItem;
 using platform::TextInputStream;
@@ -72,6 +85,73 @@ private:
     rlimit saved_{};
 };
 
+// The system's own reason for creating `path` (or opening it for writing), found without Qt.
+std::string systemReasonForWriting(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::strerror(errno);
+    const char line[] = "x\n";
+    const ssize_t written = ::write(fd, line, sizeof line - 1);
+    const int code = errno;
+    ::close(fd);
+    return written < 0 ? std::strerror(code) : std::string();
+}
+
+// A folder in which no new file can be made while the files already in it can still be written:
+// without write permission for an ordinary user; marked immutable for root, whom permissions do
+// not stop. `ready()` is false where neither works.
+class FolderRefusingNewFiles {
+public:
+    explicit FolderRefusingNewFiles(const QString& folder) : path_(QFile::encodeName(folder).toStdString())
+    {
+        if (::geteuid() != 0) {
+            ready_ = ::chmod(path_.c_str(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ready_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~FolderRefusingNewFiles()
+    {
+        if (!immutable_) {
+            ::chmod(path_.c_str(), 0755);
+            return;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FolderRefusingNewFiles(const FolderRefusingNewFiles&) = delete;
+    FolderRefusingNewFiles& operator=(const FolderRefusingNewFiles&) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    std::string path_;
+    bool ready_ = false;
+    bool immutable_ = false;
+};
+
+// Ends the test program if a call that must return at once blocks instead.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+    ~Deadline() { ::alarm(0); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+};
+
 } // namespace
 
 class FilesTest : public QObject {
@@ -85,6 +165,8 @@ private slots:
     void readingAtTheEnd();
     void openFailure_data();
     void openFailure();
+    void notRegularFiles_data();
+    void notRegularFiles();
     void fileLargerThanMemory();
 
     void roundTrip();
@@ -92,6 +174,9 @@ private slots:
     void destroyedWithoutCloseKeepsOldFile();
     void createFailure();
     void failedWriteKeepsOldFile();
+    void folderTakingNoNewFileWritesInPlace();
+    void saveFailureGivesTheSystemsReason_data();
+    void saveFailureGivesTheSystemsReason();
 
     void folderItemName();
     void fileTypeRegistry();
@@ -130,6 +215,30 @@ void FilesTest::readLines_data()
     QTest::newRow("one line end") << QByteArray("\n") << QByteArrayList{""};
     QTest::newRow("UTF-8 and NUL kept") << QByteArray("Z\xC3\xBCrich\t\0x\n", 11) << QByteArrayList{QByteArray("Z\xC3\xBCrich\t\0x", 10)};
     QTest::newRow("Latin-1 bytes passed through") << QByteArray("Z\xFCrich\n") << QByteArrayList{"Z\xFCrich"};
+
+    // A spreadsheet's "Unicode text": UTF-16 with a byte-order mark, given back as UTF-8.
+    const auto utf16 = [](const char16_t* text, bool bigEndian) {
+        QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const char16_t* p = text; *p; ++p) {
+            const char high = static_cast<char>(*p >> 8), low = static_cast<char>(*p & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    QTest::newRow("UTF-16 little-endian") << utf16(u"Longitude\tLatitude\r\n-74\t40.7\r\n", false)
+                                          << QByteArrayList{"Longitude\tLatitude", "-74\t40.7"};
+    QTest::newRow("UTF-16 big-endian") << utf16(u"Longitude\tLatitude\n-74\t40.7", true)
+                                       << QByteArrayList{"Longitude\tLatitude", "-74\t40.7"};
+    QTest::newRow("UTF-16 beyond ASCII") << utf16(u"Z\u00FCrich \u2713 \U0001D11E\n", false)
+                                         << QByteArrayList{"Z\xC3\xBCrich \xE2\x9C\x93 \xF0\x9D\x84\x9E"};
+    QTest::newRow("UTF-16 lone surrogates and odd byte") << utf16(u"a\xD800" "b\xDC00", true) + "c"
+                                                         << QByteArrayList{"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"};
+    QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << QByteArrayList{};
+    QTest::newRow("UTF-32 mark: bytes kept") << QByteArray("\xFF\xFE\0\0a\0\0\0", 8)
+                                             << QByteArrayList{QByteArray("\xFF\xFE\0\0a\0\0\0", 8)};
+    QTest::newRow("UTF-16 mark later in the file: bytes kept") << QByteArray("a\n\xFF\xFE" "b\n")
+                                                               << QByteArrayList{"a", "\xFF\xFE" "b"};
 }
 
 void FilesTest::readLines()
@@ -176,6 +285,62 @@ void FilesTest::openFailure()
     QVERIFY(!TextInputStream::Open(item(path(name)), error));
     QVERIFY2(!error.empty(), "no reason given");
     QVERIFY2(error.find(name.toStdString()) == std::string::npos, "the reason names the file");
+}
+
+void FilesTest::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "a folder";
+    QTest::newRow("named pipe") << "a named pipe";
+    QTest::newRow("socket") << "a socket";
+    QTest::newRow("device") << "a device";
+}
+
+// Neither reading nor saving may touch what is not a regular file: opening a pipe would wait for
+// a writer for good, and saving would replace the pipe or device by a file.
+void FilesTest::notRegularFiles()
+{
+    QFETCH(QString, kind);
+    QString target = path("special");
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    if (kind == "a folder") {
+        QVERIFY(QDir().mkdir(target));
+    } else if (kind == "a named pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0644) == 0);
+    } else if (kind == "a socket") {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(target);
+        QVERIFY(static_cast<std::size_t>(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socketFd >= 0);
+        QVERIFY(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    } else {
+        target = "/dev/null";
+    }
+    const std::filesystem::file_type before = std::filesystem::status(target.toStdString()).type();
+    const std::string expected = "it is " + kind.toStdString() + ", not a regular file";
+
+    QCOMPARE(QString::fromStdString(platform::NotRegularFileKind(item(target))), kind);
+    std::string error;
+    {
+        const Deadline deadline(20);
+        QVERIFY(!TextInputStream::Open(item(target), error));
+    }
+    QCOMPARE(error, expected);
+
+    error.clear();
+    QVERIFY(!TextOutputStream::Create(item(target), error));
+    QCOMPARE(error, expected);
+    QCOMPARE(std::filesystem::status(target.toStdString()).type(), before);
+    if (kind != "a device")
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"special"});
 }
 
 void FilesTest::roundTrip()
@@ -251,6 +416,61 @@ void FilesTest::failedWriteKeepsOldFile()
     QVERIFY2(error.find("too large") != std::string::npos, error.c_str());
     QCOMPARE(readFile(path("out.txt")), QByteArray("old\n"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+void FilesTest::folderTakingNoNewFileWritesInPlace()
+{
+    QVERIFY(writeFile(path("out.txt"), "old contents that are longer\n"));
+    const FolderRefusingNewFiles refusing(dir_->path());
+    if (!refusing.ready())
+        QSKIP("this system lets no folder refuse new files here");
+    const std::string refused = systemReasonForWriting(path("new.txt").toStdString());
+    QVERIFY2(!refused.empty(), "the folder still takes new files");
+
+    std::string error;
+    auto output = TextOutputStream::Create(item(path("out.txt")), error);
+    QVERIFY2(output, error.c_str());
+    QVERIFY(output->WritesInPlace());
+    output->WriteLine("new");
+    output->WriteLine("lines");
+    QVERIFY2(output->Close(error), error.c_str());
+    QCOMPARE(readFile(path("out.txt")), QByteArray("new\nlines\n"));
+
+    // A file that is not there yet cannot be made: the folder's reason, as the system gives it.
+    error.clear();
+    QVERIFY(!TextOutputStream::Create(item(path("new.txt")), error));
+    QCOMPARE(error, refused);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+void FilesTest::saveFailureGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("saved");
+    // The folder /proc takes no temporary file; the files themselves answer for themselves.
+    QTest::newRow("a file under /proc that takes no text") << "/proc/version" << false;
+    QTest::newRow("a file under /proc that takes text") << "/proc/self/comm" << true;
+    QTest::newRow("no such folder") << "missing/out.txt" << false;
+}
+
+void FilesTest::saveFailureGivesTheSystemsReason()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, saved);
+    if (!target.startsWith('/'))
+        target = path(target);
+    if (!QFileInfo::exists(target) && target.startsWith("/proc"))
+        QSKIP("no /proc here");
+    const std::string expected = saved ? std::string() : systemReasonForWriting(target.toStdString());
+
+    std::string error;
+    auto output = TextOutputStream::Create(item(target), error);
+    if (output) {
+        output->WriteLine("gridwell");
+        output->Close(error);
+    }
+    QCOMPARE(error, expected);
+    QVERIFY2(error.find(target.toStdString()) == std::string::npos, "the reason names the file");
 }
 
 void FilesTest::folderItemName()

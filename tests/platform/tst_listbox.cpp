@@ -9,10 +9,12 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <limits>
 #include <random>
@@ -75,6 +77,13 @@ private slots:
     void columnWidths();
     void backgroundPaintIsUnderTextAndHighlight();
     void outlivesItsWidget();
+
+    void longCellShowsItsStart_data();
+    void longCellShowsItsStart();
+    void editorTakesTheWholeText_data();
+    void editorTakesTheWholeText();
+    void cutCellShowsToolTip_data();
+    void cutCellShowsToolTip();
 };
 
 // --- What reaches CellTextChange ----------------------------------------------------------------
@@ -687,6 +696,179 @@ void TestListbox::outlivesItsWidget()
     QCOMPARE(listbox.ListCount(), 3);
     QCOMPARE(listbox.Cell(2, 1), std::string("x"));
     QCOMPARE(listbox.Cell(0, 2), std::string("y"));
+}
+
+// --- Long cells ---------------------------------------------------------------------------------
+
+namespace {
+
+// `count` characters made of `unit` repeated, with the character's position every so often so
+// that a cut in the wrong place shows.
+QString longText(qsizetype count, const QString& unit = "7")
+{
+    QString text;
+    text.reserve(count * unit.size());
+    QString mark;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i % 100 == 0 && i + 6 <= count)
+            mark = QString::number(i).rightJustified(6, '-');
+        if (!mark.isEmpty()) {
+            text += mark.front();
+            mark.remove(0, 1);
+        } else {
+            text += unit;
+        }
+    }
+    return text;
+}
+
+// The first `count` characters (code points) of `text`.
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype seen = 0; seen < count && units < text.size(); ++seen)
+        units += text.at(units).isHighSurrogate() ? 2 : 1;
+    return text.left(units);
+}
+
+} // namespace
+
+void TestListbox::longCellShowsItsStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("1,000 characters: whole") << longText(1000) << false;
+    QTest::newRow("1,001 characters: cut") << longText(1001) << true;
+    QTest::newRow("two-byte characters") << longText(1500, QString::fromUtf8("ü")) << true;
+    QTest::newRow("characters beyond 16 bits") << longText(1200, QString::fromUtf8("𝄞")) << true;
+    QTest::newRow("a field of 5 MB") << longText(5'000'000) << true;
+}
+
+// What the view draws is the start of the cell; the cell itself keeps every character.
+void TestListbox::longCellShowsItsStart()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+
+    Listbox listbox;
+    makeDataTable(listbox, 1);
+    listbox.SetCell(0, 1, text.toStdString());
+    const QModelIndex index = listbox.model()->index(0, 1);
+
+    QCOMPARE(QString::fromStdString(listbox.Cell(0, 1)), text);
+    QCOMPARE(index.data(Qt::EditRole).toString(), text);
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    if (cut)
+        QCOMPARE(shown, firstCharacters(text, 1000) + QChar(0x2026));
+    else
+        QCOMPARE(shown, text);
+}
+
+void TestListbox::editorTakesTheWholeText_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("keys"); // typed after the editor opens, with all selected; "" none
+    QTest::addColumn<bool>("endFirst"); // End pressed before typing: the text is kept
+    QTest::addColumn<int>("changes");
+
+    // Past QLineEdit's own limit of 32,767 characters, and past the length that opens as a preview.
+    for (const int length : {40'000, 300'000}) {
+        const QByteArray size = QByteArray::number(length);
+        QTest::newRow(size + " characters, left unchanged") << length << "" << false << 0;
+        QTest::newRow(size + " characters, replaced") << length << "5" << false << 1;
+        QTest::newRow(size + " characters, cleared") << length << "\b" << false << 1;
+        QTest::newRow(size + " characters, added to") << length << "5" << true << 1;
+    }
+}
+
+// Leaving an editor without changing its text writes nothing and raises nothing, however long
+// the text; typing replaces the selected text or adds to it, and nothing is cut.
+void TestListbox::editorTakesTheWholeText()
+{
+    QFETCH(int, length);
+    QFETCH(QString, keys);
+    QFETCH(bool, endFirst);
+    QFETCH(int, changes);
+
+    Listbox listbox;
+    makeDataTable(listbox, 2);
+    const QString text = longText(length);
+    listbox.SetCell(0, 1, text.toStdString());
+    std::vector<Change> seen;
+    listbox.CellTextChange = [&](Listbox&, std::int64_t row, std::int64_t column) { seen.push_back({row, column}); };
+    int writes = 0;
+    connect(listbox.model(), &QAbstractItemModel::dataChanged, this, [&] { ++writes; });
+
+    QLineEdit* editor = openEditor(listbox, 0, 1);
+    QVERIFY(editor);
+    QVERIFY(editor->hasSelectedText());
+    if (length < 100'000)
+        QCOMPARE(editor->text(), text);
+    if (endFirst)
+        QTest::keyClick(editor, Qt::Key_End);
+    QString expected = text;
+    for (const QChar key : keys) {
+        if (key == '\b') {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            expected = endFirst ? expected.chopped(1) : QString();
+        } else {
+            QTest::keyClick(editor, key.toLatin1());
+            expected = endFirst ? expected + key : QString(key);
+        }
+    }
+    // Tab commits and closes the editor, as walking through the cells does.
+    platform::testing::pressKeyInCell(listbox, 0, 1, Tab);
+
+    std::int64_t row = 0, column = 0;
+    QVERIFY(!listbox.EditedCell(row, column));
+    QCOMPARE(int(seen.size()), changes);
+    QCOMPARE(writes, changes);
+    QCOMPARE(QString::fromStdString(listbox.Cell(0, 1)), expected);
+}
+
+void TestListbox::cutCellShowsToolTip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip"); // "" none
+
+    const QString wide = "-74.0059731 " + longText(60);
+    const QString long1500 = longText(1500);
+    QString firstThousand;
+    for (qsizetype i = 0; i < 1000; i += 80)
+        firstThousand += (i ? "\n" : "") + long1500.left(1000).mid(i, 80);
+    QTest::newRow("fits its column") << "-74.0059731" << "";
+    QTest::newRow("wider than its column") << wide << wide;
+    QTest::newRow("longer than is shown") << long1500 << firstThousand + QChar(0x2026);
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestListbox::cutCellShowsToolTip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
+
+    Listbox listbox;
+    makeDataTable(listbox, 2);
+    listbox.SetCell(1, 2, text.toStdString());
+    listbox.SetBounds(0, 0, 600, 200);
+    listbox.widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(listbox.widget()));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QTableView* view = listbox.view();
+    const QPoint at = view->visualRect(listbox.model()->index(1, 2)).center();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+
+    if (tip.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestListbox)

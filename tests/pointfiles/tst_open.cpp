@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace testing = platform::testing;
 
 namespace {
@@ -136,6 +138,8 @@ void OpenTest::readsPoints_data()
     geographicRow("geographic, cells keep the file's text", geographic, 0, 0, 10, -122.5, 37.8, "-122.50");
     geographicRow("southern point, zone with its sign", geographic, 0, 2, -56, 151.2, -33.9, "151.2");
     geographicRow("datum from the dialog", geographic, 3, 1, 18, -74, 40.7, "-74");
+    // A spreadsheet's "Unicode text".
+    geographicRow("UTF-16 file", fixture("geographic_utf16.txt"), 0, 2, -56, 151.2, -33.9, "151.2");
     geographicRow("latitude first", fixture("latitude_first.txt"), 0, 0, 10, -122.5, 37.8, "-122.5");
     geographicRow("blank line", fixture("blank_line.txt"), 0, 1, 31, 0, 0, "");
     geographicRow("after a blank line", fixture("blank_line.txt"), 0, 2, 10, -122.5, 37.8, "-122.5");
@@ -344,7 +348,9 @@ void OpenTest::unreadableFileChangesNothing_data()
 
     QTest::newRow("cancelled chooser") << "" << "";
     QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
-    QTest::newRow("a folder") << "folder" << "directory";
+    QTest::newRow("a folder") << "folder" << "it is a folder, not a regular file";
+    // Opening a pipe would wait for a writer for good.
+    QTest::newRow("a named pipe") << "pipe" << "it is a named pipe, not a regular file";
 }
 
 void OpenTest::unreadableFileChangesNothing()
@@ -358,6 +364,8 @@ void OpenTest::unreadableFileChangesNothing()
     GeoGrid::FixedUTMZone = true;
     const std::string firstRow = cell(0, 1) + cell(0, 3) + cell(0, 5);
     QVERIFY(QDir(dir_.path()).mkpath("folder"));
+    const QByteArray pipe = QFile::encodeName(dir_.filePath("pipe"));
+    QVERIFY(QFile::exists(pipe) || ::mkfifo(pipe.constData(), 0644) == 0);
 
     const QString full = path.isEmpty() ? QString() : dir_.filePath(path);
     testing::queueChooser(full.toStdString());

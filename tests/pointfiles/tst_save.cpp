@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace testing = platform::testing;
 
@@ -285,6 +286,8 @@ void SaveTest::failedSaveKeepsEarlierFile_data()
     QTest::addColumn<bool>("fileSizeLimit"); // the disk fills up while writing
 
     QTest::newRow("a folder in the way") << "folder" << false;
+    // Replacing the pipe by a file would break whatever reads it.
+    QTest::newRow("a named pipe in the way") << "pipe" << false;
     QTest::newRow("no such folder") << "missing/out.txt" << false;
     QTest::newRow("disk full") << "out.txt" << true;
 }
@@ -298,6 +301,8 @@ void SaveTest::failedSaveKeepsEarlierFile()
     QVERIFY(QDir(dir_.path()).mkpath("folder"));
     QVERIFY(reference::writeFile(dir_.filePath("folder/inside.txt"), "kept\n"));
     QVERIFY(reference::writeFile(dir_.filePath("out.txt"), "earlier file\n"));
+    const QByteArray pipe = QFile::encodeName(dir_.filePath("pipe"));
+    QVERIFY(QFile::exists(pipe) || ::mkfifo(pipe.constData(), 0644) == 0);
     QList<int> checks(2000, 1);
     checks[0] = 0;
     fillDataTable({});
@@ -326,6 +331,8 @@ void SaveTest::failedSaveKeepsEarlierFile()
     QCOMPARE(reference::readFile(dir_.filePath("out.txt")), "earlier file\n");
     QCOMPARE(reference::readFile(dir_.filePath("folder/inside.txt")), "kept\n");
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{"out.txt"});
+    struct stat info {};
+    QVERIFY(::stat(pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 QTEST_MAIN(SaveTest)

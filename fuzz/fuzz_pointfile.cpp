@@ -1,0 +1,148 @@
+// Fuzz target: a point file as File > Open reads it, line by line through the pure functions of
+// pointfiles/PointFile.h, and the platform's Val and Str on every field met. Nothing may crash or
+// show undefined behaviour, and the properties checked below must hold for any input.
+//
+// Input: byte 0 chooses the ellipsoid and fixed-zone mode, bytes 1-2 the zone in force before the
+// first line; the rest is the file, cut into lines at LF (a CR stays in its line, as a lone CR
+// line end would give another cut, which the reader's own tests cover).
+
+#include "geodesy/GeoGrid.h"
+#include "platform/Text.h"
+#include "pointfiles/PointFile.h"
+#include "pointfiles/PointRow.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The five ellipsoids the datum pop-up offers: semi-major and semi-minor axes in metres.
+constexpr std::array<std::array<double, 2>, 5> ellipsoids{{
+    {6378137.0, 6356752.31425},
+    {6378137.0, 6356752.3},
+    {6378206.4, 6356583.8},
+    {6378388.0, 6356911.9},
+    {6378388.0, 6356911.9},
+}};
+
+void require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+// Str writes a Double so that Val reads it back to the same value, for every finite Double.
+void roundTrip(double x)
+{
+    if (!std::isfinite(x))
+        return;
+    const double back = platform::Val(platform::Str(x));
+    require(back == x);
+}
+
+void checkField(std::string_view field)
+{
+    const double x = platform::Val(field);
+    require(!std::isnan(x));
+    roundTrip(x);
+    const std::int64_t n = platform::Trunc(x);
+    require(platform::Val(platform::Str(n)) == static_cast<double>(n));
+}
+
+void checkLine(const pointfiles::Header& header, std::string_view line, std::int64_t& zoneInForce,
+               GeoGrid::ZoneRecord& zone, pointfiles::RowCells& cells)
+{
+    const pointfiles::LineFields fields = pointfiles::cutFields(line);
+    require(fields.count >= 1);
+    require(fields.count == platform::CountFields(line, "\t"));
+    for (std::size_t i = 0; i < fields.field.size(); ++i) {
+        require(fields.field[i] == platform::NthField(line, "\t", static_cast<std::int64_t>(i + 1)));
+        checkField(fields.field[i]);
+    }
+
+    for (const bool zoneFirst : {true, false}) {
+        const pointfiles::UtmLine point = pointfiles::readUtmLine(line, zoneFirst);
+        require(point.hasZone == (fields.count == 3));
+        roundTrip(point.easting);
+        roundTrip(point.northing);
+    }
+
+    const std::int64_t zoneBefore = zoneInForce;
+    pointfiles::convertLine(header, line, zoneInForce, zone, cells);
+    const auto& [longitude, latitude] = cells.geographic;
+    const auto& [zoneCell, easting, northing] = cells.utm;
+    using pointfiles::HeaderKind;
+    if (header.kind == HeaderKind::Geographic) {
+        // The file's texts go into the table unchanged; the zone carries the hemisphere's sign.
+        require(longitude == fields.field[header.latitudeFirst ? 1 : 0]);
+        require(latitude == fields.field[header.latitudeFirst ? 0 : 1]);
+        require(zoneCell == platform::Str(PointRow::signedZone(zone[1], platform::Val(latitude))));
+    } else if (pointfiles::isUtm(header.kind)) {
+        const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
+        require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
+        require(zone[1] == PointRow::unsignedZone(zoneInForce));
+        require(zone[2] == (zoneInForce < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand));
+        require(zoneCell == platform::Str(zoneInForce));
+        require(easting == platform::Str(point.easting));
+        require(northing == platform::Str(point.northing));
+    } else {
+        for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
+            require(cell->empty());
+    }
+    for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
+        checkField(*cell);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = [] {
+        GeoGrid::setMessageFunction([](const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+    if (size < 3)
+        return 0;
+
+    const auto& ellipsoid = ellipsoids[data[0] % ellipsoids.size()];
+    GeoGrid::a = ellipsoid[0];
+    GeoGrid::b = ellipsoid[1];
+    GeoGrid::FixedUTMZone = (data[0] & 0x80) != 0;
+    GeoGrid::ZoneRecord zone{0, static_cast<std::int8_t>(data[1]), static_cast<std::int8_t>(data[2])};
+    const std::string_view file(reinterpret_cast<const char*>(data + 3), size - 3);
+
+    // Any 8 bytes as a Double: Str and Val agree on every finite value, subnormals included.
+    if (file.size() >= sizeof(double)) {
+        double x = 0;
+        std::memcpy(&x, file.data(), sizeof x);
+        roundTrip(x);
+    }
+
+    std::size_t lineEnd = file.find('\n');
+    const std::string_view headerLine = file.substr(0, lineEnd);
+    const pointfiles::Header header = pointfiles::classifyHeader(headerLine);
+    const pointfiles::Header trimmed = pointfiles::classifyHeader(platform::Trim(headerLine));
+    require(header.kind == trimmed.kind && header.latitudeFirst == trimmed.latitudeFirst);
+    const std::string kind = pointfiles::dataAsEntered(header.kind);
+    require(kind == "UTM" || kind == "LL" || kind == "?");
+    require((kind == "UTM") == pointfiles::isUtm(header.kind));
+
+    pointfiles::RowCells cells;
+    std::int64_t zoneInForce = zone[1];
+    std::int64_t row = 0;
+    while (lineEnd != std::string_view::npos) {
+        const std::size_t begin = lineEnd + 1;
+        lineEnd = file.find('\n', begin);
+        checkLine(header, file.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin),
+                  zoneInForce, zone, cells);
+        const std::string label = pointfiles::paddedLabel(++row);
+        require(label.size() >= 3 && platform::Val(label) == static_cast<double>(row));
+    }
+    return 0;
+}
