@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kLocationsGeographic = 0;
 constexpr int kLocationsUtm = 1;
-constexpr int kPageParsedFile = 1;
 constexpr int kHeaderKind = 1;
 constexpr int kSmallTextSize = 0;
 
@@ -366,6 +365,6 @@ void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
         main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
         addRows(main.Listbox2(), grid, rows, settings.first, main.hasHeaderLine);
     }
-    main.TabPanel1().SetValue(kPageParsedFile);
+    main.TabPanel1().SetValue(Window1::PageParsedFile);
     Close();
 }
