@@ -701,6 +701,10 @@ void ImportTest::oddFiles_data()
                                                          QString::fromUtf8("\xff\xfe")};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFlon,lat\n1,2\n") << 2 << 3
                                      << QStringList{"1", "lon", "lat"};
+    const QString utf16Text = QStringLiteral("Lon,Lat,Ort\n13.4,52.5,Köln\n");
+    QTest::newRow("UTF-16 with its byte-order mark")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2)
+        << 2 << 4 << QStringList{"1", "Lon", "Lat", "Ort"};
     QByteArray longLine(50 * 1024 * 1024, 'x');
     longLine[10] = ',';
     QTest::newRow("a 50 MB line") << longLine << 1 << 3 << QStringList{"1", "xxxxxxxxxx"};
