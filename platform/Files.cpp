@@ -308,6 +308,11 @@ std::string TextInputStream::ReadLine()
     return line;
 }
 
+std::string_view TextInputStream::UnreadText() const
+{
+    return std::string_view(contents_).substr(std::min(position_, contents_.size()));
+}
+
 bool TextInputStream::AtEOF() const
 {
     return position_ >= contents_.size();

@@ -65,6 +65,9 @@ public:
 
     // The next line without its line end; "" at the end of the file.
     std::string ReadLine();
+    // The text not yet read (the whole file after its byte-order mark, before any ReadLine), for
+    // readers that go over it more than once with TextLines; valid until Close or ReadLine.
+    std::string_view UnreadText() const;
     // True when every line has been read (at once for an empty file), or after Close. (Not named
     // EOF, which the C library defines as a macro.)
     bool AtEOF() const;

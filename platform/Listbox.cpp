@@ -162,6 +162,11 @@ void Listbox::AddRow(const std::vector<std::string>& cells)
     model_->appendRow(detail::ListboxRow::fromCells(cells, static_cast<std::size_t>(model_->columns())));
 }
 
+void Listbox::AddRow(std::span<const std::string_view> cells)
+{
+    model_->appendRow(detail::ListboxRow::fromCells(cells, static_cast<std::size_t>(model_->columns())));
+}
+
 void Listbox::RemoveRow(std::int64_t row)
 {
     if (model_->validRow(row))

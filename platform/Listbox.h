@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,9 @@ public:
     // Appends a row holding `cells` from column 0 on; cells past the last column are dropped.
     void AddRow(std::initializer_list<std::string_view> cells);
     void AddRow(const std::vector<std::string>& cells);
+    // The same for cells whose texts live elsewhere (views into a file read whole): one copy, into
+    // the row.
+    void AddRow(std::span<const std::string_view> cells);
     void RemoveRow(std::int64_t row);
     void DeleteAllRows();
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Quiet when everything is already there; uses sudo when not run as root.
 set -e
-PACKAGES="locales cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libgeographiclib-dev libproj-dev proj-bin libbenchmark-dev"
+PACKAGES="locales cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libgeographiclib-dev libproj-dev proj-bin libbenchmark-dev clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,370 @@
+#include "import/ParseTextFileWindow.h"
+
+#include "import/ColumnFile.h"
+#include "import/ParsedFileTable.h"
+#include "mainwindow/Window1.h"
+#include "platform/Graphics.h"
+#include "platform/MsgBox.h"
+#include "platform/Text.h"
+#include "platform/TextLines.h"
+#include "pointfiles/PointFile.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kLocationsGeographic = 0;
+constexpr int kLocationsUtm = 1;
+constexpr int kHeaderKind = 1;
+constexpr int kSmallTextSize = 0;
+
+void designPlace(platform::Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
+                 bool lockRight, bool lockBottom, int tabIndex)
+{
+    control.SetBounds(left, top, width, height);
+    control.SetLocks(lockLeft, lockTop, lockRight, lockBottom);
+    control.SetTabIndex(tabIndex);
+}
+
+// One checked row per line of `text`, numbered from 1, showing the line's fields cut at
+// `separator`.
+void addLines(platform::Listbox& grid, std::string_view text, char separator)
+{
+    const auto dataColumns = static_cast<std::size_t>(grid.ColumnCount() - 1);
+    platform::TextLines lines(text);
+    std::string_view line;
+    std::vector<std::string_view> fields;
+    std::vector<std::string_view> cells;
+    std::string number;
+    std::int64_t lineNumber = 0;
+    while (lines.Next(line)) {
+        ColumnFile::shownFields(line, separator, dataColumns, fields);
+        number = platform::Str(++lineNumber);
+        cells.assign(1, number);
+        cells.insert(cells.end(), fields.begin(), fields.end());
+        grid.AddRow(cells);
+        grid.SetCellState(grid.ListCount() - 1, 0, 1);
+    }
+}
+
+// Empties the parsed-file table and gives it the columns, headings and widths of `rows`' layout;
+// the main window's locColumns follow the block.
+void setUpTable(Window1& main, const ParsedFileTable::RowBuilder& rows, ParsedFileTable::LocationKind kind)
+{
+    platform::Listbox& table = main.Listbox2();
+    table.DeleteAllRows();
+    table.SetColumnCount(rows.columnCount());
+    const ParsedFileTable::Layout& layout = rows.tableLayout();
+    for (std::int64_t column = 1; column < rows.columnCount(); ++column)
+        table.Heading(column, "");
+    const auto& headings = ParsedFileTable::blockHeadings(kind);
+    for (std::size_t offset = 0; offset < headings.size(); ++offset)
+        table.Heading(layout.blockStart + static_cast<std::int64_t>(offset), headings[offset]);
+    main.locColumns = ParsedFileTable::locColumns(layout, kind);
+    table.ColumnWidths(ColumnFile::columnWidths(rows.columnCount()));
+}
+
+// Appends the header row (from grid row 0) when asked, then every checked grid row from `first` on
+// that has both coordinates, converted and numbered on from the header row.
+void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFileTable::RowBuilder& rows,
+             std::int64_t first, bool headerRow)
+{
+    const std::int64_t gridColumns = grid.ColumnCount();
+    std::vector<std::string> gridRow(static_cast<std::size_t>(gridColumns));
+    const auto readGridRow = [&](std::int64_t row) {
+        for (std::int64_t column = 0; column < gridColumns; ++column)
+            gridRow[static_cast<std::size_t>(column)] = grid.Cell(row, column);
+    };
+    std::int64_t number = -1;
+    if (headerRow) {
+        readGridRow(0);
+        table.AddRow(rows.headerRow(gridRow));
+        table.SetCellState(++number, 0, 1);
+    }
+    // A rejected zone in a zone column is told once, not once per row.
+    const GeoGrid::OneMessageEach oneMessageEach;
+    for (std::int64_t row = first; row < grid.ListCount(); ++row) {
+        if (grid.CellState(row, 0) != 1)
+            continue;
+        readGridRow(row);
+        if (!rows.hasCoordinates(gridRow))
+            continue;
+        table.AddRow(rows.dataRow(gridRow, ++number));
+        table.SetCellState(number, 0, 1);
+    }
+}
+
+} // namespace
+
+ParseTextFileWindow& ParseTextFileWindow::instance()
+{
+    return platform::ImplicitInstance<ParseTextFileWindow>("ParseTextFileWindow.ParseTextFileWindow");
+}
+
+void ParseTextFileWindow::Layout()
+{
+    SetTitle("Parse Text File");
+    SetSize(616, 395);
+    SetMinSize(64, 64);
+    SetMaxSize(32000, 32000);
+    SetFrame(1);
+    SetHasCloseButton(true);
+    SetResizable(true);
+    SetHasMinimizeButton(true);
+    SetHasMaximizeButton(false);
+    SetVisible(true);
+}
+
+void ParseTextFileWindow::CreateControls()
+{
+    CreateControls0();
+    Open = [this](platform::Window&) { Event_Open(); };
+}
+
+void ParseTextFileWindow::CreateControls0()
+{
+    using namespace platform;
+
+    auto& explanation = AddControl<Label>("Label1");
+    designPlace(explanation, 20, 14, 576, 21, true, true, true, false, 12);
+    explanation.SetText(
+        "The program does not recognize the format of this text file, which has been parsed into rows and columns.");
+    explanation.SetMultiLine(true);
+    // The designer's size 11 is its small text, two points under an ordinary size of 13; our
+    // ordinary size is already that small, and 11 points would not fit the designer's width.
+    explanation.SetTextSize(kSmallTextSize);
+
+    auto& okay = AddControl<PushButton>("PushButton1");
+    designPlace(okay, 516, 355, 80, 20, false, false, true, true, 7);
+    okay.SetCaption("Okay");
+    okay.SetDefault(true);
+    okay.Action = [this](PushButton& b) { PushButton1_Action(b); };
+
+    auto& cancel = AddControl<PushButton>("PushButton2");
+    designPlace(cancel, 20, 355, 80, 20, true, false, false, true, 8);
+    cancel.SetCaption("Cancel");
+    cancel.SetCancel(true);
+    cancel.Action = [this](PushButton& b) { PushButton2_Action(b); };
+
+    auto& grid = AddControl<Listbox>("Listbox1");
+    designPlace(grid, 19, 40, 576, 173, true, true, true, true, 5);
+    grid.SetColumnCount(7);
+    grid.SetHasHeading(true);
+    grid.Heading(0, "Row #");
+    grid.ColumnWidths("60,80,80,80,80,80,80");
+    grid.SetSelectionType(1);
+    grid.SetGridLinesVertical(2);
+    grid.SetGridLinesHorizontal(0);
+    grid.SetScrollBarHorizontal(true);
+    grid.SetScrollBarVertical(true);
+    grid.SetAutoHideScrollbars(true);
+    grid.SetColumnsResizable(true);
+    grid.CellBackgroundPaint = [this](Listbox& l, Graphics& g, std::int64_t r, std::int64_t c) {
+        return Listbox1_CellBackgroundPaint(l, g, r, c);
+    };
+    grid.Open = [this](Listbox& l) { Listbox1_Open(l); };
+
+    auto& firstRowCaption = AddControl<Label>("Label3");
+    designPlace(firstRowCaption, 385, 226, 126, 20, false, false, true, true, 10);
+    firstRowCaption.SetText("First row with data:");
+
+    auto& firstRow = AddControl<TextField>("TextField1");
+    designPlace(firstRow, 516, 225, 80, 22, false, false, true, true, 4);
+    firstRow.SetText("2");
+
+    auto& assign = AddControl<GroupBox>("GroupBox1");
+    designPlace(assign, 20, 258, 575, 85, true, false, true, true, 6);
+    assign.SetCaption("Assign Columns");
+    assign.SetBold(true);
+
+    auto& latitudeColumn = AddControl<PopupMenu>("PopupMenu3", &assign);
+    designPlace(latitudeColumn, 147, 309, 80, 20, true, true, false, false, 1);
+    latitudeColumn.SetListIndex(0);
+
+    auto& longitudeColumn = AddControl<PopupMenu>("PopupMenu2", &assign);
+    designPlace(longitudeColumn, 147, 281, 80, 20, true, true, false, false, 0);
+    longitudeColumn.SetListIndex(0);
+
+    auto& latitudeCaption = AddControl<Label>("Label5", &assign);
+    designPlace(latitudeCaption, 28, 309, 107, 20, true, true, false, false, 14);
+    latitudeCaption.SetText("Latitude:");
+
+    auto& longitudeCaption = AddControl<Label>("Label4", &assign);
+    designPlace(longitudeCaption, 28, 281, 113, 20, true, true, false, false, 15);
+    longitudeCaption.SetText("Longitude:");
+
+    auto& zoneColumn = AddControl<PopupMenu>("PopupMenu7", &assign);
+    designPlace(zoneColumn, 334, 281, 80, 20, true, true, false, false, 4);
+    zoneColumn.SetListIndex(0);
+    zoneColumn.SetVisible(false);
+
+    auto& zoneCaption = AddControl<Label>("Label9", &assign);
+    designPlace(zoneCaption, 259, 281, 70, 20, true, true, false, false, 17);
+    zoneCaption.SetText("UTM Zone:");
+    zoneCaption.SetVisible(false);
+
+    auto& typedZone = AddControl<TextField>("TextField2", &assign);
+    designPlace(typedZone, 460, 281, 115, 22, true, false, false, true, 18);
+    typedZone.SetCueText("enter UTM zone");
+    typedZone.SetVisible(false);
+
+    auto& orCaption = AddControl<Label>("Label11", &assign);
+    designPlace(orCaption, 426, 282, 22, 20, true, true, false, false, 19);
+    orCaption.SetText("or");
+    orCaption.SetTextAlign(1);
+    orCaption.SetVisible(false);
+
+    auto& locations = AddControl<PopupMenu>("PopupMenu1");
+    designPlace(locations, 160, 225, 144, 20, true, false, false, true, 13);
+    locations.AddRow("Latitude & Longitude");
+    locations.AddRow("UTM");
+    locations.SetListIndex(kLocationsGeographic);
+    locations.Change = [this](PopupMenu& p) { PopupMenu1_Change(p); };
+
+    auto& locationsCaption = AddControl<Label>("Label10");
+    designPlace(locationsCaption, 20, 227, 124, 20, true, false, false, true, 14);
+    locationsCaption.SetText("Locations in this file are");
+    locationsCaption.SetTextSize(kSmallTextSize);
+}
+
+// --- Controls ----------------------------------------------------------------------------------
+
+platform::Label& ParseTextFileWindow::Label1() const { return ControlByName<platform::Label>("Label1"); }
+platform::PushButton& ParseTextFileWindow::PushButton1() const { return ControlByName<platform::PushButton>("PushButton1"); }
+platform::PushButton& ParseTextFileWindow::PushButton2() const { return ControlByName<platform::PushButton>("PushButton2"); }
+platform::Listbox& ParseTextFileWindow::Listbox1() const { return ControlByName<platform::Listbox>("Listbox1"); }
+platform::Label& ParseTextFileWindow::Label3() const { return ControlByName<platform::Label>("Label3"); }
+platform::TextField& ParseTextFileWindow::TextField1() const { return ControlByName<platform::TextField>("TextField1"); }
+platform::GroupBox& ParseTextFileWindow::GroupBox1() const { return ControlByName<platform::GroupBox>("GroupBox1"); }
+platform::PopupMenu& ParseTextFileWindow::PopupMenu3() const { return ControlByName<platform::PopupMenu>("PopupMenu3"); }
+platform::PopupMenu& ParseTextFileWindow::PopupMenu2() const { return ControlByName<platform::PopupMenu>("PopupMenu2"); }
+platform::Label& ParseTextFileWindow::Label5() const { return ControlByName<platform::Label>("Label5"); }
+platform::Label& ParseTextFileWindow::Label4() const { return ControlByName<platform::Label>("Label4"); }
+platform::PopupMenu& ParseTextFileWindow::PopupMenu7() const { return ControlByName<platform::PopupMenu>("PopupMenu7"); }
+platform::Label& ParseTextFileWindow::Label9() const { return ControlByName<platform::Label>("Label9"); }
+platform::TextField& ParseTextFileWindow::TextField2() const { return ControlByName<platform::TextField>("TextField2"); }
+platform::Label& ParseTextFileWindow::Label11() const { return ControlByName<platform::Label>("Label11"); }
+platform::PopupMenu& ParseTextFileWindow::PopupMenu1() const { return ControlByName<platform::PopupMenu>("PopupMenu1"); }
+platform::Label& ParseTextFileWindow::Label10() const { return ControlByName<platform::Label>("Label10"); }
+
+// --- Events ------------------------------------------------------------------------------------
+
+bool ParseTextFileWindow::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphics& g, std::int64_t row,
+                                                       std::int64_t)
+{
+    g.SetForeColor(row % 2 == 0 ? 0xF3F6FA : 0xFFFFFF);
+    g.FillRect(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+void ParseTextFileWindow::Listbox1_Open(platform::Listbox& listbox)
+{
+    listbox.ColumnType(0, platform::Listbox::TypeCheckbox);
+}
+
+void ParseTextFileWindow::PopupMenu1_Change(platform::PopupMenu& popup)
+{
+    const int kind = popup.ListIndex();
+    if (kind != kLocationsGeographic && kind != kLocationsUtm)
+        return;
+    const bool utm = kind == kLocationsUtm;
+    Label4().SetText(utm ? "Eastings" : "Longitude");
+    Label5().SetText(utm ? "Northings" : "Latitude");
+    Label9().SetVisible(utm);
+    if (utm)
+        Label9().SetText("UTM Zone");
+    Label11().SetVisible(utm);
+    PopupMenu7().SetVisible(utm);
+    TextField2().SetVisible(utm);
+}
+
+void ParseTextFileWindow::Event_Open() { TextField1().SelectAll(); }
+
+void ParseTextFileWindow::PushButton2_Action(platform::PushButton&) { Close(); }
+
+// --- Parsing -----------------------------------------------------------------------------------
+
+bool ParseTextFileWindow::ParseTextFile(const platform::FolderItem& file)
+{
+    std::string error;
+    const std::unique_ptr<platform::TextInputStream> input = platform::TextInputStream::Open(file, error);
+    if (!input) {
+        platform::MsgBox(pointfiles::readFailedMessage(file.NativePath(), error));
+        return false;
+    }
+    ff = file;
+    // Both passes go over the one text read; the rows are views into it until the grid copies them.
+    const std::string_view text = input->UnreadText();
+    const ColumnFile::Shape shape = ColumnFile::scan(text);
+    nFields = ColumnFile::gridColumns(shape);
+    if (ColumnFile::tooManyColumns(shape))
+        platform::MsgBox(ColumnFile::kTooManyColumnsMessage);
+
+    auto& grid = Listbox1();
+    try {
+        const platform::Listbox::Batch batch(grid);
+        grid.SetColumnCount(nFields);
+        grid.HeaderType(0, kHeaderKind);
+        PopupMenu7().AddRow("N/A");
+        for (std::int64_t column = 1; column < nFields; ++column) {
+            grid.HeaderType(column, kHeaderKind);
+            const std::string number = platform::Str(column);
+            PopupMenu2().AddRow(number);
+            PopupMenu3().AddRow(number);
+            PopupMenu7().AddRow(number);
+        }
+        grid.ColumnWidths(ColumnFile::columnWidths(nFields));
+        addLines(grid, text, shape.separator);
+    } catch (const std::bad_alloc&) {
+        grid.DeleteAllRows();
+        platform::MsgBox(pointfiles::readFailedMessage(file.NativePath(), "Not enough memory to show every line"));
+        return false;
+    }
+    input->Close();
+
+    // A file laid out "longitude, latitude" imports with no further choice.
+    PopupMenu2().SetListIndex(0);
+    PopupMenu3().SetListIndex(PopupMenu3().ListCount() >= 2 ? 1 : 0);
+    PopupMenu7().SetListIndex(0);
+    TextField1().SetFocus();
+    TextField1().SelectAll();
+    return true;
+}
+
+// --- Okay --------------------------------------------------------------------------------------
+
+void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
+{
+    using ParsedFileTable::LocationKind;
+    ParsedFileTable::Choices choices;
+    choices.kind = PopupMenu1().ListIndex() == kLocationsUtm ? LocationKind::Utm : LocationKind::Geographic;
+    choices.firstRow = TextField1().Text();
+    choices.longitudeColumn = PopupMenu2().Text();
+    choices.latitudeColumn = PopupMenu3().Text();
+    choices.zoneColumn = PopupMenu7().Text();
+    choices.typedZone = TextField2().Text();
+
+    const platform::Listbox& grid = Listbox1();
+    const std::int64_t gridColumns = grid.ColumnCount();
+    ParsedFileTable::Settings settings;
+    std::string problem;
+    if (!ParsedFileTable::readChoices(choices, gridColumns, settings, problem)) {
+        platform::MsgBox(problem);
+        return;
+    }
+
+    Window1& main = Window1::instance();
+    ParsedFileTable::RowBuilder rows(settings, gridColumns);
+    {
+        const platform::Listbox::Batch batch(main.Listbox2());
+        setUpTable(main, rows, settings.kind);
+        main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
+        addRows(main.Listbox2(), grid, rows, settings.first, main.hasHeaderLine);
+    }
+    main.TabPanel1().SetValue(Window1::PageParsedFile);
+    Close();
+}

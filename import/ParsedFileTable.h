@@ -1,0 +1,122 @@
+#pragma once
+// The parsed-file table that the import's Okay builds from the import grid: which table column
+// shows which grid column, where the coordinate block lies, what the user's choices in the import
+// window mean, and the cells of each row. Knows no window: the import window reads its controls
+// into Choices, the main window's Listbox2 takes the rows.
+//
+// The table is column 0 (check box and the row's own number), then the grid's data columns in
+// their order with the two coordinate columns taken out, and the five columns of the coordinate
+// block inserted where the leftmost of the two stood. So every grid column shows exactly once, and
+// a grid of G columns (row-number column included) gives a table of G + 3. The block:
+//   geographic input:  Longitude, Latitude (the grid's texts), Easting, Northing, Zone (computed)
+//   UTM input:         Easting, Northing (the grid's texts), Zone (as the file or the user gave
+//                      it), Longitude, Latitude (computed)
+
+#include "geodesy/GeoGrid.h"
+#include "pointfiles/PointRow.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ParsedFileTable {
+
+// How the file gives its locations: the import window's "Locations in this file are" pop-up.
+enum class LocationKind { Geographic = 0, Utm = 1 };
+
+// The choices as the import window shows them: the location kind and the texts of its fields and
+// column pop-ups ("" for a pop-up without a selected item).
+struct Choices {
+    LocationKind kind = LocationKind::Geographic;
+    std::string firstRow = "2";
+    std::string longitudeColumn; // easting for UTM input
+    std::string latitudeColumn;  // northing for UTM input
+    std::string zoneColumn = "N/A";
+    std::string typedZone;
+};
+
+inline constexpr std::int64_t NoColumn = -1;
+
+// The choices as numbers.
+struct Settings {
+    LocationKind kind = LocationKind::Geographic;
+    std::int64_t first = 0;           // grid row (from 0) where the data begin
+    std::int64_t longitudeColumn = 0; // grid columns, from 1
+    std::int64_t latitudeColumn = 0;
+    std::int64_t zoneColumn = NoColumn; // UTM input: the column of each row's zone, or NoColumn
+    std::int64_t typedZone = 0;         // UTM input without a zone column: every row's zone
+};
+
+// The grid row where the data begin, from the typed row number (counted from 1):
+// trunc(Val(text) - 1), and 0 for anything below ("0", "-4", "1.9" and text that is no number).
+std::int64_t firstDataRow(std::string_view text);
+
+// Reads the choices for a grid of `gridColumns` columns (row-number column included). They cannot
+// be imported when a coordinate pop-up names no column of the grid, when both name the same one,
+// or, for UTM input without a zone column, when the typed zone is not a whole number whose size is
+// 1 to 61; then `problem` receives the message saying what to change and the result is false.
+bool readChoices(const Choices& choices, std::int64_t gridColumns, Settings& settings, std::string& problem);
+
+// Where each table column comes from.
+struct Layout {
+    std::int64_t blockStart = 0; // table column of the block's first column
+    // For each table column, the grid column whose text it shows; NoColumn for the block's three
+    // computed columns. Column 0 names grid column 0, whose text only the header row shows.
+    std::vector<std::int64_t> source;
+};
+
+// The table of a grid of `gridColumns` columns with the two coordinate columns at these grid
+// columns (from 1, different, below gridColumns).
+Layout layout(std::int64_t gridColumns, std::int64_t longitudeColumn, std::int64_t latitudeColumn);
+
+// The main window's locColumns for that layout: element 1 longitude, 2 latitude, 3 easting,
+// 4 northing, 5 zone; element 0 is 0.
+std::array<std::int64_t, 6> locColumns(const Layout& layout, LocationKind kind);
+
+// The headings of the block's five columns, in table order.
+const std::array<std::string_view, 5>& blockHeadings(LocationKind kind);
+
+// The rows of the table, one at a time. Converts with the one row conversion on the ellipsoid in
+// force, with a zone record of its own that starts at zero for each table built; in fixed-zone
+// mode the forward conversions use the fixed zone (element 1 of GeoGrid::utmZone), as the data
+// table's do.
+class RowBuilder {
+public:
+    RowBuilder(const Settings& settings, std::int64_t gridColumns);
+
+    const Layout& tableLayout() const { return layout_; }
+    std::int64_t columnCount() const { return static_cast<std::int64_t>(layout_.source.size()); }
+
+    // Whether a grid row is converted: both coordinate cells hold text. `grid` is the grid row's
+    // cells from column 0 on; missing cells count as empty.
+    bool hasCoordinates(std::span<const std::string> grid) const;
+
+    // The header row, from the file's first line (`grid`): its texts moved as the layout says, and
+    // the computed columns headed "Eastings", "Northings", "UTM Zone" (geographic input) or
+    // "UTM Zone", "Longitude", "Latitude" (UTM input). Views into `grid` and this builder, valid
+    // until the next call.
+    std::span<const std::string_view> headerRow(std::span<const std::string> grid);
+
+    // The table row of a grid row with coordinates, numbered `number`. A UTM row whose zone is
+    // rejected (the conversion's two messages) shows longitude and latitude 0 and 0. Views into
+    // `grid` and this builder, valid until the next call.
+    std::span<const std::string_view> dataRow(std::span<const std::string> grid, std::int64_t number);
+
+private:
+    std::string_view gridCell(std::span<const std::string> grid, std::int64_t column) const;
+    void convert(std::span<const std::string> grid);
+
+    Settings settings_;
+    Layout layout_;
+    GeoGrid::ZoneRecord record_{0, 0, 0};
+    std::string number_;
+    PointRow::UtmCells utm_;
+    PointRow::GeographicCells geographic_;
+    std::string zone_;
+    std::vector<std::string_view> cells_;
+};
+
+} // namespace ParsedFileTable

@@ -1,0 +1,263 @@
+// How a column file splits: line kinds and field counts, the file's separator and column count,
+// the fields each line shows, and the lines themselves as the platform's reader cuts them.
+
+#include "import/ColumnFile.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using ColumnFile::LineKind;
+
+Q_DECLARE_METATYPE(LineKind)
+
+namespace {
+
+QStringList toList(const std::vector<std::string_view>& fields)
+{
+    QStringList list;
+    for (const std::string_view field : fields)
+        list << QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+    return list;
+}
+
+// `count` fields "f1", "f2", ... joined by `separator`.
+std::string numberedFields(int count, char separator)
+{
+    std::string line;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            line += separator;
+        line += "f" + std::to_string(i);
+    }
+    return line;
+}
+
+QStringList linesOf(std::string_view text)
+{
+    QStringList lines;
+    platform::TextLines reader(text);
+    std::string_view line;
+    while (reader.Next(line))
+        lines << QString::fromStdString(std::string(line));
+    return lines;
+}
+
+} // namespace
+
+class ColumnFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void kindAndFieldCount_data();
+    void kindAndFieldCount();
+    void fileShape_data();
+    void fileShape();
+    void shownFields_data();
+    void shownFields();
+    void columnWidths_data();
+    void columnWidths();
+    void lines_data();
+    void lines();
+    void linesAsTheReaderCutsThem_data();
+    void linesAsTheReaderCutsThem();
+};
+
+void ColumnFileTest::kindAndFieldCount_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<LineKind>("kind");
+    QTest::addColumn<qint64>("fields");
+
+    QTest::newRow("adjacent tabs delimit an empty field") << QByteArray("a\t\tb") << LineKind::Tab << qint64(3);
+    QTest::newRow("a trailing tab's empty field counts") << QByteArray("a\tb\t") << LineKind::Tab << qint64(3);
+    QTest::newRow("tab before comma") << QByteArray("a,b\tc,d") << LineKind::Tab << qint64(2);
+    QTest::newRow("comma before space") << QByteArray("1.5, 2.5 m") << LineKind::Comma << qint64(2);
+    QTest::newRow("adjacent commas") << QByteArray("a,,b") << LineKind::Comma << qint64(3);
+    QTest::newRow("a quoted comma still separates") << QByteArray("\"Smith, J\",12") << LineKind::Comma
+                                                    << qint64(3);
+    QTest::newRow("comma alone") << QByteArray(",") << LineKind::Comma << qint64(2);
+    QTest::newRow("space runs make no empty field") << QByteArray("  1.5   2.5  ") << LineKind::Space << qint64(2);
+    QTest::newRow("a line of spaces has no field") << QByteArray("    ") << LineKind::Space << qint64(0);
+    QTest::newRow("one word") << QByteArray("Points") << LineKind::NoSeparator << qint64(0);
+    QTest::newRow("empty line") << QByteArray("") << LineKind::NoSeparator << qint64(0);
+    QTest::newRow("NUL bytes are text") << QByteArray("a\0b,c", 5) << LineKind::Comma << qint64(2);
+}
+
+void ColumnFileTest::kindAndFieldCount()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(LineKind, kind);
+    QFETCH(qint64, fields);
+    const std::string_view text(line.constData(), static_cast<std::size_t>(line.size()));
+    QCOMPARE(ColumnFile::lineKind(text), kind);
+    QCOMPARE(ColumnFile::fieldCount(text, kind), fields);
+}
+
+void ColumnFileTest::fileShape_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<qint64>("lines");
+    QTest::addColumn<qint64>("gridColumns");
+    QTest::addColumn<bool>("tooMany");
+
+    QTest::newRow("comma file with a header") << QByteArray("lon,lat\n-122.5,37.8\n151.2,-33.9\n") << ',' << qint64(3)
+                                              << qint64(3) << false;
+    QTest::newRow("a final note line makes it a space file")
+        << QByteArray("1,2\n3,4\nmeasured by the survey team\n") << ' ' << qint64(3) << qint64(6) << false;
+    QTest::newRow("a trailing line of spaces makes it a space file") << QByteArray("1,2\n3,4\n   \n") << ' '
+                                                                     << qint64(3) << qint64(3) << false;
+    QTest::newRow("lines without separator leave it") << QByteArray("1,2\nend\n") << ',' << qint64(2) << qint64(3)
+                                                      << false;
+    QTest::newRow("the last line's separator wins") << QByteArray("a\tb\tc\n1,2\n") << ',' << qint64(2) << qint64(4)
+                                                    << false;
+    QTest::newRow("longest line decides the columns") << QByteArray("1,2\n1,2,3,4\n1\n") << ',' << qint64(3)
+                                                      << qint64(5) << false;
+    QTest::newRow("no separator anywhere: one column") << QByteArray("alpha\nbeta\n") << '\0' << qint64(2) << qint64(2)
+                                                       << false;
+    QTest::newRow("nothing but spaces: one empty column") << QByteArray("   \n \n") << ' ' << qint64(2) << qint64(2)
+                                                          << false;
+    QTest::newRow("empty file") << QByteArray() << '\0' << qint64(0) << qint64(2) << false;
+    QTest::newRow("one line end") << QByteArray("\n") << '\0' << qint64(1) << qint64(2) << false;
+    QTest::newRow("CR-only lines") << QByteArray("1,2\r3,4\r") << ',' << qint64(2) << qint64(3) << false;
+    QTest::newRow("60 fields") << QByteArray::fromStdString(numberedFields(60, ',')) << ',' << qint64(1) << qint64(61)
+                               << false;
+    QTest::newRow("61 fields") << QByteArray::fromStdString(numberedFields(61, ',')) << ',' << qint64(1) << qint64(61)
+                               << true;
+    QTest::newRow("10,000 fields") << QByteArray::fromStdString(numberedFields(10000, '\t')) << '\t' << qint64(1)
+                                   << qint64(61) << true;
+    QTest::newRow("binary with NUL bytes") << QByteArray("\x00\x01\xff\xfe,\x00\n\x89PNG\r\n", 13) << ','
+                                           << qint64(2) << qint64(3) << false;
+}
+
+void ColumnFileTest::fileShape()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(qint64, lines);
+    QFETCH(qint64, gridColumns);
+    QFETCH(bool, tooMany);
+    const ColumnFile::Shape shape = ColumnFile::scan(std::string_view(text.constData(), text.size()));
+    QCOMPARE(shape.separator, separator);
+    QCOMPARE(shape.lines, lines);
+    QCOMPARE(ColumnFile::gridColumns(shape), gridColumns);
+    QCOMPARE(ColumnFile::tooManyColumns(shape), tooMany);
+}
+
+void ColumnFileTest::shownFields_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("comma fields are trimmed") << QByteArray("  -122.5 ,\t37.8  ") << ',' << 60
+                                              << QStringList{"-122.5", "37.8"};
+    QTest::newRow("space runs") << QByteArray("  -122.5   37.8  ") << ' ' << 60 << QStringList{"-122.5", "37.8"};
+    QTest::newRow("adjacent tabs") << QByteArray("a\t\tb") << '\t' << 60 << QStringList{"a", "", "b"};
+    QTest::newRow("commas stay inside tab fields") << QByteArray("Smith, J\t12,5") << '\t' << 60
+                                                   << QStringList{"Smith, J", "12,5"};
+    QTest::newRow("quotation marks stay in the fields") << QByteArray("\"Smith, J\",12") << ',' << 60
+                                                        << QStringList{"\"Smith", "J\"", "12"};
+    QTest::newRow("a comma line in a space file is one field") << QByteArray("-122.5,37.8") << ' ' << 60
+                                                               << QStringList{"-122.5,37.8"};
+    QTest::newRow("a line of spaces shows nothing") << QByteArray("    ") << ' ' << 60 << QStringList{};
+    QTest::newRow("an empty line in a comma file") << QByteArray("") << ',' << 60 << QStringList{""};
+    QTest::newRow("no separator: the whole line") << QByteArray("  Mount Everest \t") << '\0' << 60
+                                                  << QStringList{"Mount Everest"};
+    QTest::newRow("fields beyond the limit are not shown") << QByteArray("1,2,3,4") << ',' << 2
+                                                           << QStringList{"1", "2"};
+    QStringList sixty;
+    for (int i = 1; i <= 60; ++i)
+        sixty << QStringLiteral("f%1").arg(i);
+    QTest::newRow("61 fields show their first 60") << QByteArray::fromStdString(numberedFields(61, ',')) << ',' << 60
+                                                   << sixty;
+}
+
+void ColumnFileTest::shownFields()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(char, separator);
+    QFETCH(int, limit);
+    QFETCH(QStringList, fields);
+    std::vector<std::string_view> shown{"left over"};
+    ColumnFile::shownFields(std::string_view(line.constData(), line.size()), separator,
+                            static_cast<std::size_t>(limit), shown);
+    QCOMPARE(toList(shown), fields);
+}
+
+void ColumnFileTest::columnWidths_data()
+{
+    QTest::addColumn<qint64>("columns");
+    QTest::addColumn<QString>("widths");
+    QTest::newRow("none") << qint64(0) << "80";
+    QTest::newRow("one") << qint64(1) << "80";
+    QTest::newRow("grid of three") << qint64(3) << "80,80,80";
+    QTest::newRow("table of eight") << qint64(8) << "80,80,80,80,80,80,80,80";
+}
+
+void ColumnFileTest::columnWidths()
+{
+    QFETCH(qint64, columns);
+    QFETCH(QString, widths);
+    QCOMPARE(QString::fromStdString(ColumnFile::columnWidths(columns)), widths);
+}
+
+void ColumnFileTest::lines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty text, no line") << QByteArray() << QStringList{};
+    QTest::newRow("no final line end") << QByteArray("a,b") << QStringList{"a,b"};
+    QTest::newRow("a final line end makes no extra line") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("empty lines count") << QByteArray("\n\nc") << QStringList{"", "", "c"};
+    QTest::newRow("CR then CRLF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+}
+
+void ColumnFileTest::lines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(linesOf(std::string_view(text.constData(), text.size())), lines);
+}
+
+void ColumnFileTest::linesAsTheReaderCutsThem_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFlon,lat\n1,2\n");
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\rc\n\r\nd");
+    QTest::newRow("only line ends") << QByteArray("\r\n\n\r");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// The import reads the text whole and cuts it itself; its lines must be File > Open's.
+void ColumnFileTest::linesAsTheReaderCutsThem()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+
+    std::string error;
+    const platform::FolderItem item(path.toStdString());
+    const auto whole = platform::TextInputStream::Open(item, error);
+    const auto byLine = platform::TextInputStream::Open(item, error);
+    QVERIFY(whole && byLine);
+    QStringList expected;
+    while (!byLine->AtEOF())
+        expected << QString::fromStdString(byLine->ReadLine());
+    QCOMPARE(linesOf(whole->UnreadText()), expected);
+}
+
+QTEST_GUILESS_MAIN(ColumnFileTest)
+#include "tst_columnfile.moc"

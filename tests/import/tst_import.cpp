@@ -1,0 +1,766 @@
+// File > Import Data Table through the main window: the chooser, the Parse Text File window and
+// its grid, the Okay that builds the parsed-file table, Cancel and the close box, files that are
+// odd or cannot be read, and the Save commands on an imported table.
+
+#include "../TestApp.h"
+#include "../pointfiles/Reference.h"
+#include "import/ParseTextFileWindow.h"
+#include "platform/Graphics.h"
+#include "platform/Text.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace testing = platform::testing;
+
+namespace {
+
+constexpr char kWindowName[] = "ParseTextFileWindow.ParseTextFileWindow";
+
+using Script = std::function<void(ParseTextFileWindow&)>;
+
+QStringList messagesShown()
+{
+    QStringList shown;
+    for (const std::string& message : testing::messages())
+        shown << QString::fromStdString(message);
+    return shown;
+}
+
+bool importWindowOpen()
+{
+    for (const platform::Window* window : platform::openWindows())
+        if (window->FullName() == kWindowName)
+            return true;
+    return false;
+}
+
+QStringList popupItems(const platform::PopupMenu& popup)
+{
+    QStringList items;
+    for (int i = 0; i < popup.ListCount(); ++i)
+        items << QString::fromStdString(popup.List(i));
+    return items;
+}
+
+void choose(platform::PopupMenu& popup, const QString& item)
+{
+    const int index = static_cast<int>(popupItems(popup).indexOf(item));
+    QVERIFY2(index >= 0, qPrintable("no item " + item));
+    popup.SetListIndex(index);
+}
+
+// Picks the location kind as the user does, so that the window's Change handler runs.
+void chooseLocations(ParseTextFileWindow& window, int kind)
+{
+    window.PopupMenu1().SetListIndex(kind);
+    window.PopupMenu1_Change(window.PopupMenu1());
+}
+
+QStringList rowOf(const platform::Listbox& listbox, std::int64_t row)
+{
+    QStringList cells;
+    for (std::int64_t column = 0; column < listbox.ColumnCount(); ++column)
+        cells << QString::fromStdString(listbox.Cell(row, column));
+    return cells;
+}
+
+QStringList columnOf(const platform::Listbox& listbox, std::int64_t column)
+{
+    QStringList cells;
+    for (std::int64_t row = 0; row < listbox.ListCount(); ++row)
+        cells << QString::fromStdString(listbox.Cell(row, column));
+    return cells;
+}
+
+QStringList headings(const platform::Listbox& listbox)
+{
+    QStringList texts;
+    for (std::int64_t column = 0; column < listbox.ColumnCount(); ++column)
+        texts << QString::fromStdString(listbox.Heading(column));
+    return texts;
+}
+
+QList<qint64> locColumns()
+{
+    const auto& loc = Window1::instance().locColumns;
+    return QList<qint64>(loc.begin(), loc.end());
+}
+
+platform::Listbox& table() { return Window1::instance().Listbox2(); }
+
+double cellValue(std::int64_t row, std::int64_t column) { return platform::Val(table().Cell(row, column)); }
+
+// Okay with the coordinate pop-ups on these columns.
+Script okayWith(const QString& longitude, const QString& latitude, const QString& firstRow = "2")
+{
+    return [=](ParseTextFileWindow& window) {
+        choose(window.PopupMenu2(), longitude);
+        choose(window.PopupMenu3(), latitude);
+        window.TextField1().SetText(firstRow.toStdString());
+        window.PushButton1().Push();
+    };
+}
+
+const QByteArray kNamedPoints = "name,lon,lat,height\n"
+                                "San Francisco,-122.5,37.8,16\n"
+                                "Sydney,151.2,-33.9,3\n"
+                                "Quito,-78.5,-0.2,2850\n";
+
+} // namespace
+
+class ImportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cancelledChooserCreatesNoWindow();
+    void unreadableFileIsReported();
+    void windowAsDesigned();
+    void gridOfACommaFile();
+    void rowNumbersCountEveryLine();
+    void columnLimit_data();
+    void columnLimit();
+    void locationKindRelabels();
+    void gridStripes();
+    void importsANamedCommaFile();
+    void firstRowWithData_data();
+    void firstRowWithData();
+    void uncheckedAndEmptyRowsLeftOut();
+    void utmInput_data();
+    void utmInput();
+    void emptyFile();
+    void emptyGridWithFirstRowTwo();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void nextImportStartsFresh();
+    void columnChoicesTheLayoutCannotHold();
+    void refusedChoicesKeepTheWindow_data();
+    void refusedChoicesKeepTheWindow();
+    void rejectedZoneColumnCells();
+    void oddFiles_data();
+    void oddFiles();
+    void savesTheImportedTable_data();
+    void savesTheImportedTable();
+
+private:
+    QString write(const QByteArray& contents, const QString& name = "points.csv");
+    // Chooses `contents` as a file to import; `script` plays the user in the import window.
+    bool import(const QByteArray& contents, Script script, const QString& name = "points.csv");
+
+    QTemporaryDir dir_;
+};
+
+void ImportTest::init()
+{
+    testapp::freshMainWindow();
+    QVERIFY(dir_.isValid());
+}
+
+void ImportTest::cleanup()
+{
+    QVERIFY(testing::queuesEmpty());
+    QVERIFY(!importWindowOpen());
+}
+
+QString ImportTest::write(const QByteArray& contents, const QString& name)
+{
+    const QString path = dir_.filePath(name);
+    if (!reference::writeFile(path, contents))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+bool ImportTest::import(const QByteArray& contents, Script script, const QString& name)
+{
+    testing::queueChooser(write(contents, name).toStdString());
+    testing::queueModal([script](platform::Window& window) {
+        QCOMPARE(window.FullName(), kWindowName);
+        script(static_cast<ParseTextFileWindow&>(window));
+    });
+    return Window1::instance().RunMenuHandler("FileImportDataTable");
+}
+
+void ImportTest::cancelledChooserCreatesNoWindow()
+{
+    testing::queueChooser("");
+    QVERIFY(!Window1::instance().RunMenuHandler("FileImportDataTable"));
+    QVERIFY(!importWindowOpen());
+    QCOMPARE(table().ListCount(), 0);
+    QVERIFY(messagesShown().isEmpty());
+}
+
+void ImportTest::unreadableFileIsReported()
+{
+    const QString missing = dir_.filePath("gone.csv");
+    testing::queueChooser(missing.toStdString());
+    QVERIFY(Window1::instance().RunMenuHandler("FileImportDataTable"));
+    QVERIFY(!importWindowOpen()); // no modal script was queued: the window was never shown
+    QCOMPARE(messagesShown(),
+             QStringList{"The file \"" + QDir::toNativeSeparators(missing) + "\" could not be read: No such file or directory"});
+    QCOMPARE(Window1::instance().TabPanel1().Value(), 0);
+}
+
+void ImportTest::windowAsDesigned()
+{
+    QVERIFY(import(kNamedPoints, [](ParseTextFileWindow& window) {
+        QCOMPARE(window.Title(), "Parse Text File");
+        QCOMPARE(window.DesignWidth(), 616);
+        QCOMPARE(window.DesignHeight(), 395);
+        QVERIFY(window.Resizable());
+        QVERIFY(window.IsModalKind());
+        QVERIFY(window.HasCloseButton());
+        QVERIFY(!window.HasMaximizeButton());
+
+        QStringList names;
+        for (const platform::Control* control : window.Controls())
+            names << QString::fromStdString(control->Name());
+        QCOMPARE(names, (QStringList{"Label1", "PushButton1", "PushButton2", "Listbox1", "Label3", "TextField1",
+                                     "GroupBox1", "PopupMenu3", "PopupMenu2", "Label5", "Label4", "PopupMenu7",
+                                     "Label9", "TextField2", "Label11", "PopupMenu1", "Label10"}));
+        QCOMPARE(window.PushButton1().Caption(), "Okay");
+        QVERIFY(window.PushButton1().Default());
+        QCOMPARE(window.PushButton2().Caption(), "Cancel");
+        QVERIFY(window.PushButton2().Cancel());
+        QCOMPARE(window.GroupBox1().Caption(), "Assign Columns");
+        QCOMPARE(window.Label4().Text(), "Longitude:");
+        QCOMPARE(window.Label5().Text(), "Latitude:");
+        QCOMPARE(window.Label3().Text(), "First row with data:");
+        QCOMPARE(window.Label10().Text(), "Locations in this file are");
+        QCOMPARE(popupItems(window.PopupMenu1()), (QStringList{"Latitude & Longitude", "UTM"}));
+        QCOMPARE(window.PopupMenu1().ListIndex(), 0);
+        for (const platform::Control* hidden :
+             std::initializer_list<const platform::Control*>{&window.Label9(), &window.PopupMenu7(),
+                                                              &window.TextField2(), &window.Label11()})
+            QVERIFY(!hidden->Visible());
+        QCOMPARE(window.TextField2().CueText(), "enter UTM zone");
+        QCOMPARE(window.Listbox1().Heading(0), "Row #");
+        QCOMPARE(window.Listbox1().ColumnType(0), platform::Listbox::TypeCheckbox);
+        QCOMPARE(window.Listbox1().SelectionType(), 1);
+        // The first row with data, selected so that typing replaces it.
+        QCOMPARE(window.TextField1().Text(), "2");
+        QCOMPARE(window.TextField1().SelectedText(), "2");
+        window.PushButton2().Push();
+    }));
+}
+
+// A header of two words and two numbers a line, all cut at commas.
+void ImportTest::gridOfACommaFile()
+{
+    QVERIFY(import("lon,lat\n-122.5,37.8\n151.2,-33.9\n", [](ParseTextFileWindow& window) {
+        const platform::Listbox& grid = window.Listbox1();
+        QCOMPARE(window.nFields, 3);
+        QCOMPARE(grid.ColumnCount(), 3);
+        QCOMPARE(grid.ListCount(), 3);
+        QCOMPARE(rowOf(grid, 0), (QStringList{"1", "lon", "lat"}));
+        QCOMPARE(rowOf(grid, 1), (QStringList{"2", "-122.5", "37.8"}));
+        for (std::int64_t row = 0; row < 3; ++row)
+            QCOMPARE(grid.CellState(row, 0), 1);
+        for (std::int64_t column = 0; column < 3; ++column)
+            QCOMPARE(grid.HeaderType(column), 1);
+        QCOMPARE(popupItems(window.PopupMenu2()), (QStringList{"1", "2"}));
+        QCOMPARE(popupItems(window.PopupMenu3()), (QStringList{"1", "2"}));
+        QCOMPARE(popupItems(window.PopupMenu7()), (QStringList{"N/A", "1", "2"}));
+        // Laid out "lon, lat": nothing more to choose.
+        QCOMPARE(window.PopupMenu2().Text(), "1");
+        QCOMPARE(window.PopupMenu3().Text(), "2");
+        QCOMPARE(window.PopupMenu7().Text(), "N/A");
+        QVERIFY(window.ff.has_value());
+        window.PushButton1().Push();
+    }));
+    QCOMPARE(table().ListCount(), 3);
+    QCOMPARE(table().Cell(2, 5), "-56");
+}
+
+void ImportTest::rowNumbersCountEveryLine()
+{
+    QVERIFY(import("Survey 2024\n\n1.5,2.5\n", [](ParseTextFileWindow& window) {
+        const platform::Listbox& grid = window.Listbox1();
+        QCOMPARE(columnOf(grid, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(rowOf(grid, 0), (QStringList{"1", "Survey 2024", ""}));
+        QCOMPARE(rowOf(grid, 1), (QStringList{"2", "", ""}));
+        QCOMPARE(grid.CellState(1, 0), 1);
+        QCOMPARE(rowOf(grid, 2), (QStringList{"3", "1.5", "2.5"}));
+        window.PushButton2().Push();
+    }));
+}
+
+void ImportTest::columnLimit_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList tooMany{
+        "Your text file has > 60 columns of data. You will only be able to import data from the first 60 columns."};
+    QTest::newRow("60 fields") << 60 << QStringList{};
+    QTest::newRow("61 fields") << 61 << tooMany;
+    QTest::newRow("10,000 fields, one message") << 10000 << tooMany;
+}
+
+void ImportTest::columnLimit()
+{
+    QFETCH(int, fields);
+    QFETCH(QStringList, messages);
+    QByteArray line;
+    for (int i = 1; i <= fields; ++i)
+        line += (i > 1 ? "," : "") + QByteArray::number(i);
+    QVERIFY(import(line + "\n" + line + "\n1,2\n", [](ParseTextFileWindow& window) {
+        const platform::Listbox& grid = window.Listbox1();
+        QCOMPARE(grid.ColumnCount(), 61);
+        QCOMPARE(window.PopupMenu2().ListCount(), 60);
+        QCOMPARE(window.PopupMenu2().List(59), "60");
+        QCOMPARE(window.PopupMenu7().ListCount(), 61);
+        QCOMPARE(grid.Cell(0, 60), "60");
+        QCOMPARE(rowOf(grid, 2).mid(0, 4), (QStringList{"3", "1", "2", ""}));
+        window.PushButton2().Push();
+    }));
+    QCOMPARE(messagesShown(), messages);
+}
+
+void ImportTest::locationKindRelabels()
+{
+    QVERIFY(import(kNamedPoints, [](ParseTextFileWindow& window) {
+        chooseLocations(window, 1);
+        QCOMPARE(window.Label4().Text(), "Eastings");
+        QCOMPARE(window.Label5().Text(), "Northings");
+        QCOMPARE(window.Label9().Text(), "UTM Zone");
+        for (const platform::Control* shown :
+             std::initializer_list<const platform::Control*>{&window.Label9(), &window.PopupMenu7(),
+                                                              &window.TextField2(), &window.Label11()})
+            QVERIFY(shown->Visible());
+        QCOMPARE(window.TextField2().Text(), "");
+        window.TextField2().SetText("-33");
+        choose(window.PopupMenu7(), "4");
+
+        chooseLocations(window, 0);
+        QCOMPARE(window.Label4().Text(), "Longitude");
+        QCOMPARE(window.Label5().Text(), "Latitude");
+        for (const platform::Control* hidden :
+             std::initializer_list<const platform::Control*>{&window.Label9(), &window.PopupMenu7(),
+                                                              &window.TextField2(), &window.Label11()})
+            QVERIFY(!hidden->Visible());
+        // Hidden with what they hold.
+        QCOMPARE(window.TextField2().Text(), "-33");
+        QCOMPARE(window.PopupMenu7().Text(), "4");
+        QCOMPARE(window.PopupMenu2().Text(), "1");
+        window.PushButton2().Push();
+    }));
+}
+
+void ImportTest::gridStripes()
+{
+    QVERIFY(import(kNamedPoints, [](ParseTextFileWindow& window) {
+        const auto colourOf = [&](std::int64_t row, std::int64_t column) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            platform::Graphics g(painter, 0, 0, 8, 8);
+            const bool handled = window.Listbox1_CellBackgroundPaint(window.Listbox1(), g, row, column);
+            painter.end();
+            return handled ? 0u : image.pixel(7, 7) & 0xFFFFFF;
+        };
+        for (const std::int64_t column : {0, 3}) {
+            QCOMPARE(colourOf(0, column), 0xF3F6FAu);
+            QCOMPARE(colourOf(1, column), 0xFFFFFFu);
+            QCOMPARE(colourOf(2, column), 0xF3F6FAu);
+        }
+        window.PushButton2().Push();
+    }));
+}
+
+// The example of a name, longitude, latitude and height: a table of 8 columns with the block in
+// columns 2 to 6, the header row from the file's first line, and every point converted.
+void ImportTest::importsANamedCommaFile()
+{
+    QVERIFY(import(kNamedPoints, okayWith("2", "3")));
+    Window1& main = Window1::instance();
+    QVERIFY(!importWindowOpen());
+    QCOMPARE(main.TabPanel1().Value(), 1);
+    QCOMPARE(table().ColumnCount(), 8);
+    QCOMPARE(headings(table()), (QStringList{"Row", "", "Longitude", "Latitude", "Easting", "Northing", "Zone", ""}));
+    QCOMPARE(locColumns(), (QList<qint64>{0, 2, 3, 4, 5, 6}));
+    QVERIFY(main.hasHeaderLine);
+    QCOMPARE(table().ListCount(), 4);
+    QCOMPARE(rowOf(table(), 0),
+             (QStringList{"1", "name", "lon", "lat", "Eastings", "Northings", "UTM Zone", "height"}));
+    QCOMPARE(columnOf(table(), 0), (QStringList{"1", "1", "2", "3"}));
+    QCOMPARE(columnOf(table(), 1), (QStringList{"name", "San Francisco", "Sydney", "Quito"}));
+    QCOMPARE(columnOf(table(), 6), (QStringList{"UTM Zone", "10", "-56", "-17"}));
+    QCOMPARE(columnOf(table(), 7), (QStringList{"height", "16", "3", "2850"}));
+    QCOMPARE(table().ColumnType(0), platform::Listbox::TypeCheckbox);
+    for (std::int64_t row = 0; row < 4; ++row)
+        QCOMPARE(table().CellState(row, 0), 1);
+    const struct {
+        double longitude, latitude;
+        int zone;
+    } points[] = {{-122.5, 37.8, 10}, {151.2, -33.9, -56}, {-78.5, -0.2, -17}};
+    for (int i = 0; i < 3; ++i) {
+        const auto expected = reference::forward(points[i].longitude, points[i].latitude, points[i].zone);
+        QVERIFY(std::abs(cellValue(i + 1, 4) - expected.easting) < 0.002);
+        QVERIFY(std::abs(cellValue(i + 1, 5) - expected.northing) < 0.002);
+    }
+    // The import leaves the data table and the program-wide conversion state alone.
+    QCOMPARE(main.Listbox1().ListCount(), 0);
+    QCOMPARE(GeoGrid::npts, 0);
+    QCOMPARE(GeoGrid::utmZone, (GeoGrid::ZoneRecord{0, 0, 0}));
+    QVERIFY(messagesShown().isEmpty());
+}
+
+void ImportTest::firstRowWithData_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("2: header row") << "2" << true << QStringList{"1", "1", "2", "3"}
+                                   << QStringList{"name", "San Francisco", "Sydney", "Quito"};
+    QTest::newRow("1: the header converted like data")
+        << "1" << false << QStringList{"0", "1", "2", "3"} << QStringList{"name", "San Francisco", "Sydney", "Quito"};
+    QTest::newRow("3: two lines left out") << "3" << false << QStringList{"0", "1"} << QStringList{"Sydney", "Quito"};
+    QTest::newRow("0") << "0" << false << QStringList{"0", "1", "2", "3"}
+                       << QStringList{"name", "San Francisco", "Sydney", "Quito"};
+    QTest::newRow("-4") << "-4" << false << QStringList{"0", "1", "2", "3"}
+                        << QStringList{"name", "San Francisco", "Sydney", "Quito"};
+    QTest::newRow("2.9: header row") << "2.9" << true << QStringList{"1", "1", "2", "3"}
+                                     << QStringList{"name", "San Francisco", "Sydney", "Quito"};
+    QTest::newRow("1.9") << "1.9" << false << QStringList{"0", "1", "2", "3"}
+                         << QStringList{"name", "San Francisco", "Sydney", "Quito"};
+    QTest::newRow("past the last line") << "9" << false << QStringList{} << QStringList{};
+}
+
+void ImportTest::firstRowWithData()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, header);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, names);
+    QVERIFY(import(kNamedPoints, okayWith("2", "3", typed)));
+    QCOMPARE(Window1::instance().hasHeaderLine, header);
+    QCOMPARE(columnOf(table(), 0), numbers);
+    QCOMPARE(columnOf(table(), 1), names);
+    QCOMPARE(table().ColumnCount(), 8);
+    QCOMPARE(locColumns(), (QList<qint64>{0, 2, 3, 4, 5, 6}));
+    QCOMPARE(Window1::instance().TabPanel1().Value(), 1);
+}
+
+void ImportTest::uncheckedAndEmptyRowsLeftOut()
+{
+    const QByteArray file = "name,lon,lat\nA,1,2\nB,,3\nC,5,6\nD,7,8\n\nE,9,10\n";
+    QVERIFY(import(file, [](ParseTextFileWindow& window) {
+        window.Listbox1().SetCellState(3, 0, 0); // C
+        okayWith("2", "3")(window);
+    }));
+    QCOMPARE(columnOf(table(), 0), (QStringList{"1", "1", "2", "3"}));
+    QCOMPARE(columnOf(table(), 1), (QStringList{"name", "A", "D", "E"}));
+}
+
+void ImportTest::utmInput_data()
+{
+    QTest::addColumn<QString>("zoneColumn");
+    QTest::addColumn<QString>("typedZone");
+    QTest::addColumn<QStringList>("zones");
+    QTest::newRow("typed southern zone") << "N/A" << "-33" << QStringList{"-33", "-33"};
+    QTest::newRow("typed northern zone") << "N/A" << "33" << QStringList{"33", "33"};
+    QTest::newRow("zone column, typed zone not read") << "1" << "-33" << QStringList{"33", "-56"};
+}
+
+// Zone, easting, northing: the zone pop-up or the typed zone says each row's zone.
+void ImportTest::utmInput()
+{
+    QFETCH(QString, zoneColumn);
+    QFETCH(QString, typedZone);
+    QFETCH(QStringList, zones);
+    const QByteArray file = "zone\teast\tnorth\n33\t512345.5\t6200000\n-56\t334368.6\t6247443.2\n";
+    QVERIFY(import(file, [=](ParseTextFileWindow& window) {
+        chooseLocations(window, 1);
+        choose(window.PopupMenu2(), "2");
+        choose(window.PopupMenu3(), "3");
+        choose(window.PopupMenu7(), zoneColumn);
+        window.TextField2().SetText(typedZone.toStdString());
+        window.PushButton1().Push();
+    }));
+    QCOMPARE(table().ColumnCount(), 7);
+    QCOMPARE(headings(table()), (QStringList{"Row", "", "Easting", "Northing", "Zone", "Longitude", "Latitude"}));
+    QCOMPARE(locColumns(), (QList<qint64>{0, 5, 6, 2, 3, 4}));
+    QCOMPARE(rowOf(table(), 0), (QStringList{"1", "zone", "east", "north", "UTM Zone", "Longitude", "Latitude"}));
+    QCOMPARE(columnOf(table(), 4).mid(1), zones);
+    const double eastings[] = {512345.5, 334368.6};
+    const double northings[] = {6200000, 6247443.2};
+    for (int i = 0; i < 2; ++i) {
+        const auto expected = reference::reverse(eastings[i], northings[i], zones[i].toInt());
+        QVERIFY(std::abs(cellValue(i + 1, 5) - expected.longitude) < 1e-7);
+        QVERIFY(std::abs(cellValue(i + 1, 6) - expected.latitude) < 1e-7);
+    }
+    QVERIFY(messagesShown().isEmpty());
+}
+
+// A file of no line shows one data column, which cannot be both coordinates.
+void ImportTest::emptyFile()
+{
+    QVERIFY(import("", [](ParseTextFileWindow& window) {
+        QCOMPARE(window.Listbox1().ListCount(), 0);
+        QCOMPARE(window.Listbox1().ColumnCount(), 2);
+        QCOMPARE(popupItems(window.PopupMenu2()), QStringList{"1"});
+        QCOMPARE(popupItems(window.PopupMenu3()), QStringList{"1"});
+        QCOMPARE(popupItems(window.PopupMenu7()), (QStringList{"N/A", "1"}));
+        window.PushButton1().Push();
+        QVERIFY(window.IsOpen());
+        window.PushButton2().Push();
+    }));
+    QCOMPARE(messagesShown(), QStringList{"The Longitude and the Latitude are both assigned column 1. Choose a "
+                                          "different column for each."});
+}
+
+// A grid with columns but no row (only code can make one) and the first row 2: the table gets its
+// columns, headings and block, but no header row.
+void ImportTest::emptyGridWithFirstRowTwo()
+{
+    Window1::instance().hasHeaderLine = true;
+    QVERIFY(import("lon,lat\n", [](ParseTextFileWindow& window) {
+        window.Listbox1().DeleteAllRows();
+        okayWith("1", "2", "2")(window);
+    }));
+    QCOMPARE(table().ListCount(), 0);
+    QCOMPARE(table().ColumnCount(), 6);
+    QCOMPARE(headings(table()), (QStringList{"Row", "Longitude", "Latitude", "Easting", "Northing", "Zone"}));
+    QVERIFY(!Window1::instance().hasHeaderLine);
+    QCOMPARE(locColumns(), (QList<qint64>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(Window1::instance().TabPanel1().Value(), 1);
+}
+
+void ImportTest::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void ImportTest::cancelChangesNothing()
+{
+    QFETCH(bool, closeBox);
+    QVERIFY(import(kNamedPoints, okayWith("2", "3")));
+    Window1& main = Window1::instance();
+    main.TabPanel1().SetValue(0);
+    const QStringList before = columnOf(table(), 4);
+    QVERIFY(import("a,b,c,d,e\n1,2,3,4,5\n", [=](ParseTextFileWindow& window) {
+        chooseLocations(window, 1);
+        window.TextField1().SetText("1");
+        window.TextField2().SetText("33");
+        if (closeBox)
+            window.widget()->close();
+        else
+            window.PushButton2().Push();
+    }));
+    QCOMPARE(columnOf(table(), 4), before);
+    QCOMPARE(table().ColumnCount(), 8);
+    QCOMPARE(locColumns(), (QList<qint64>{0, 2, 3, 4, 5, 6}));
+    QVERIFY(main.hasHeaderLine);
+    QCOMPARE(main.TabPanel1().Value(), 0);
+}
+
+void ImportTest::nextImportStartsFresh()
+{
+    QVERIFY(import(kNamedPoints, [](ParseTextFileWindow& window) {
+        chooseLocations(window, 1);
+        window.TextField1().SetText("5");
+        window.TextField2().SetText("12");
+        window.PushButton2().Push();
+    }));
+    QVERIFY(import("x\ty\n1\t2\n", [](ParseTextFileWindow& window) {
+        QCOMPARE(window.Listbox1().ListCount(), 2);
+        QCOMPARE(window.Listbox1().ColumnCount(), 3);
+        QCOMPARE(popupItems(window.PopupMenu2()), (QStringList{"1", "2"}));
+        QCOMPARE(popupItems(window.PopupMenu7()), (QStringList{"N/A", "1", "2"}));
+        QCOMPARE(window.TextField1().Text(), "2");
+        QCOMPARE(window.PopupMenu1().ListIndex(), 0);
+        QCOMPARE(window.TextField2().Text(), "");
+        QVERIFY(!window.PopupMenu7().Visible());
+        QCOMPARE(window.Label4().Text(), "Longitude:");
+        window.PushButton1().Push();
+    }));
+    QCOMPARE(table().ListCount(), 2);
+}
+
+// Every grid column shows once, whatever the two coordinate columns are; the block stands where
+// the leftmost of them stood.
+void ImportTest::columnChoicesTheLayoutCannotHold()
+{
+    const QByteArray file = "lat,name,code,lon\n-33.9,Sydney,SYD,151.2\n";
+    QVERIFY(import(file, okayWith("4", "1")));
+    QCOMPARE(table().ColumnCount(), 8);
+    QCOMPARE(rowOf(table(), 0), (QStringList{"1", "lon", "lat", "Eastings", "Northings", "UTM Zone", "name", "code"}));
+    QCOMPARE(rowOf(table(), 1).mid(0, 3), (QStringList{"1", "151.2", "-33.9"}));
+    QCOMPARE(rowOf(table(), 1).mid(5), (QStringList{"-56", "Sydney", "SYD"}));
+    QCOMPARE(locColumns(), (QList<qint64>{0, 1, 2, 3, 4, 5}));
+    const auto expected = reference::forward(151.2, -33.9, -56);
+    QVERIFY(std::abs(cellValue(1, 3) - expected.easting) < 0.002);
+}
+
+void ImportTest::refusedChoicesKeepTheWindow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("typedZone");
+    QTest::addColumn<QString>("message");
+    const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
+                                "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
+                                "Hemisphere.";
+    QTest::newRow("both on one column") << 0 << "2" << "2" << ""
+                                        << "The Longitude and the Latitude are both assigned column 2. Choose a "
+                                           "different column for each.";
+    QTest::newRow("no latitude column") << 0 << "2" << "" << ""
+                                        << "Choose the column that holds the Latitude under \"Assign Columns\".";
+    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << zoneMessage;
+    QTest::newRow("no typed zone") << 1 << "2" << "3" << "" << zoneMessage;
+}
+
+void ImportTest::refusedChoicesKeepTheWindow()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, longitude);
+    QFETCH(QString, latitude);
+    QFETCH(QString, typedZone);
+    QFETCH(QString, message);
+    QVERIFY(import(kNamedPoints, okayWith("2", "3")));
+    Window1& main = Window1::instance();
+    main.TabPanel1().SetValue(0);
+    const QStringList before = columnOf(table(), 4);
+    QVERIFY(import("a,b,c,d\n1,2,3,4\n", [=](ParseTextFileWindow& window) {
+        chooseLocations(window, kind);
+        choose(window.PopupMenu2(), longitude);
+        if (latitude.isEmpty())
+            window.PopupMenu3().SetListIndex(-1);
+        else
+            choose(window.PopupMenu3(), latitude);
+        window.TextField1().SetText("1");
+        window.TextField2().SetText(typedZone.toStdString());
+        window.Listbox1().SetCellState(1, 0, 0);
+        window.PushButton1().Push();
+
+        QCOMPARE(messagesShown(), QStringList{message});
+        QVERIFY(window.IsOpen());
+        QCOMPARE(window.PopupMenu1().ListIndex(), kind);
+        QCOMPARE(window.PopupMenu2().Text(), longitude.toStdString());
+        QCOMPARE(window.PopupMenu3().Text(), latitude.toStdString());
+        QCOMPARE(window.TextField1().Text(), "1");
+        QCOMPARE(window.TextField2().Text(), typedZone.toStdString());
+        QCOMPARE(window.Listbox1().CellState(1, 0), 0);
+        window.PushButton2().Push();
+    }));
+    QCOMPARE(columnOf(table(), 4), before);
+    QCOMPARE(locColumns(), (QList<qint64>{0, 2, 3, 4, 5, 6}));
+    QVERIFY(main.hasHeaderLine);
+    QCOMPARE(main.TabPanel1().Value(), 0);
+}
+
+// A zone the conversion rejects: that row's point is 0 and 0, never the row before's, and the two
+// messages come once for the whole import.
+void ImportTest::rejectedZoneColumnCells()
+{
+    const QByteArray file = "33 512345.5 6200000\n0 512345.5 6200000\n99 500000 4000000\n 500000 4000000\n";
+    QVERIFY(import(file, [](ParseTextFileWindow& window) {
+        chooseLocations(window, 1);
+        choose(window.PopupMenu2(), "2");
+        choose(window.PopupMenu3(), "3");
+        choose(window.PopupMenu7(), "1");
+        window.TextField1().SetText("1");
+        window.PushButton1().Push();
+    }));
+    QCOMPARE(messagesShown(), (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL"}));
+    // The last line's leading space makes no field: its two numbers stand in columns 1 and 2, its
+    // northing column is empty, and the row is left out.
+    QCOMPARE(table().ListCount(), 3);
+    QVERIFY(cellValue(0, 5) > 14.0);
+    QCOMPARE(columnOf(table(), 4), (QStringList{"33", "0", "99"}));
+    for (std::int64_t row : {1, 2}) {
+        QCOMPARE(table().Cell(row, 5), "0");
+        QCOMPARE(table().Cell(row, 6), "0");
+    }
+}
+
+void ImportTest::oddFiles_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("firstRow");
+
+    QTest::newRow("empty file") << QByteArray() << 0 << 2 << QStringList{};
+    QTest::newRow("one line end") << QByteArray("\n") << 1 << 2 << QStringList{"1", ""};
+    QTest::newRow("CR-only lines") << QByteArray("1,2\r3,4\r") << 2 << 3 << QStringList{"1", "1", "2"};
+    QTest::newRow("NUL bytes and binary") << QByteArray("\x00\x01,\xff\xfe\n\x89PNG\r\n\x1a\n", 14) << 3 << 3
+                                          << QStringList{"1", QString::fromLatin1("\x00\x01", 2),
+                                                         QString::fromUtf8("\xff\xfe")};
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFlon,lat\n1,2\n") << 2 << 3
+                                     << QStringList{"1", "lon", "lat"};
+    const QString utf16Text = QStringLiteral("Lon,Lat,Ort\n13.4,52.5,Köln\n");
+    QTest::newRow("UTF-16 with its byte-order mark")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2)
+        << 2 << 4 << QStringList{"1", "Lon", "Lat", "Ort"};
+    QByteArray longLine(50 * 1024 * 1024, 'x');
+    longLine[10] = ',';
+    QTest::newRow("a 50 MB line") << longLine << 1 << 3 << QStringList{"1", "xxxxxxxxxx"};
+}
+
+void ImportTest::oddFiles()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(QStringList, firstRow);
+    QVERIFY(import(contents, [=](ParseTextFileWindow& window) {
+        const platform::Listbox& grid = window.Listbox1();
+        QCOMPARE(grid.ListCount(), rows);
+        QCOMPARE(grid.ColumnCount(), columns);
+        if (rows > 0)
+            QCOMPARE(rowOf(grid, 0).mid(0, firstRow.size()), firstRow);
+        window.TextField1().SetText("1");
+        if (columns == 2)
+            window.PushButton2().Push();
+        else
+            window.PushButton1().Push();
+    }));
+    if (columns > 2)
+        QCOMPARE(table().ColumnCount(), columns + 3);
+}
+
+void ImportTest::savesTheImportedTable_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save Table") << "FileSaveTable";
+    QTest::newRow("Save UTM") << "FileSaveUTM";
+    QTest::newRow("Save Long-Latitude") << "FileSaveLongLatitude";
+}
+
+// With "Parsed File" in front, each Save writes every row of the imported table without column 0
+// and without a header of its own, unchecked rows included.
+void ImportTest::savesTheImportedTable()
+{
+    QFETCH(QString, command);
+    QVERIFY(import(kNamedPoints, okayWith("2", "3")));
+    table().SetCellState(2, 0, 0);
+    const QString path = dir_.filePath("saved.txt");
+    testing::queueChooser(path.toStdString());
+    QVERIFY(Window1::instance().RunMenuHandler(command.toStdString()));
+    QVERIFY(messagesShown().isEmpty());
+
+    const QList<QByteArray> lines = reference::readFile(path).split('\n');
+    QCOMPARE(lines.size(), 5); // four lines, each ended
+    QCOMPARE(lines[0], "name\tlon\tlat\tEastings\tNorthings\tUTM Zone\theight");
+    for (std::int64_t row = 1; row < 4; ++row)
+        QCOMPARE(QString::fromUtf8(lines[row]), rowOf(table(), row).mid(1).join('\t'));
+    QVERIFY(lines[2].startsWith("Sydney\t151.2\t-33.9\t"));
+    QVERIFY(lines[2].endsWith("\t-56\t3"));
+    QCOMPARE(lines[4], "");
+}
+
+QTEST_MAIN(ImportTest)
+#include "tst_import.moc"

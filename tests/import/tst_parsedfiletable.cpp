@@ -1,0 +1,428 @@
+// The parsed-file table without a window: the first row with data, which table column shows
+// which grid column, which choices can be imported, and the cells of the header and data rows.
+
+#include "../pointfiles/Reference.h"
+#include "import/ParsedFileTable.h"
+#include "platform/Text.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using ParsedFileTable::LocationKind;
+using ParsedFileTable::NoColumn;
+
+Q_DECLARE_METATYPE(LocationKind)
+
+namespace {
+
+using Cells = std::vector<std::string>;
+
+QList<qint64> toList(const std::vector<std::int64_t>& values) { return QList<qint64>(values.begin(), values.end()); }
+
+QStringList toList(std::span<const std::string_view> cells)
+{
+    QStringList list;
+    for (const std::string_view cell : cells)
+        list << QString::fromStdString(std::string(cell));
+    return list;
+}
+
+ParsedFileTable::Settings geographic(std::int64_t longitude, std::int64_t latitude)
+{
+    ParsedFileTable::Settings settings;
+    settings.longitudeColumn = longitude;
+    settings.latitudeColumn = latitude;
+    return settings;
+}
+
+ParsedFileTable::Settings utm(std::int64_t easting, std::int64_t northing, std::int64_t zoneColumn,
+                              std::int64_t typedZone = 0)
+{
+    ParsedFileTable::Settings settings = geographic(easting, northing);
+    settings.kind = LocationKind::Utm;
+    settings.zoneColumn = zoneColumn;
+    settings.typedZone = typedZone;
+    return settings;
+}
+
+double number(std::span<const std::string_view> cells, std::size_t column) { return platform::Val(cells[column]); }
+
+// Collects the conversion module's messages while it lives.
+class MessageLog {
+public:
+    MessageLog()
+    {
+        previous_ = GeoGrid::setMessageFunction([this](const std::string& text) { shown << QString::fromStdString(text); });
+    }
+    ~MessageLog() { GeoGrid::setMessageFunction(std::move(previous_)); }
+    QStringList shown;
+
+private:
+    GeoGrid::MessageFunction previous_;
+};
+
+} // namespace
+
+class ParsedFileTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void firstDataRow_data();
+    void firstDataRow();
+    void layout_data();
+    void layout();
+    void layoutShowsEveryGridColumnOnce();
+    void locColumnsOfThePartExample_data();
+    void locColumnsOfThePartExample();
+    void acceptedChoices_data();
+    void acceptedChoices();
+    void refusedChoices_data();
+    void refusedChoices();
+    void headerRow_data();
+    void headerRow();
+    void geographicRow_data();
+    void geographicRow();
+    void utmRow_data();
+    void utmRow();
+    void rejectedZoneGivesZeroNotThePreviousPoint();
+    void fixedZoneModeUsesTheFixedZone();
+    void rowsWithoutCoordinates();
+};
+
+void ParsedFileTableTest::init()
+{
+    GeoGrid::a = reference::wgs84A;
+    GeoGrid::b = reference::wgs84B;
+    GeoGrid::FixedUTMZone = false;
+    GeoGrid::utmZone = {0, 0, 0};
+}
+
+void ParsedFileTableTest::firstDataRow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("first");
+    QTest::newRow("2, the designer's") << "2" << qint64(1);
+    QTest::newRow("1") << "1" << qint64(0);
+    QTest::newRow("3") << "3" << qint64(2);
+    QTest::newRow("0") << "0" << qint64(0);
+    QTest::newRow("-4") << "-4" << qint64(0);
+    QTest::newRow("2.9 truncates to a header row") << "2.9" << qint64(1);
+    QTest::newRow("1.9 truncates toward zero") << "1.9" << qint64(0);
+    QTest::newRow("no number") << "first" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+}
+
+void ParsedFileTableTest::firstDataRow()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, first);
+    QCOMPARE(ParsedFileTable::firstDataRow(typed.toStdString()), first);
+}
+
+void ParsedFileTableTest::layout_data()
+{
+    QTest::addColumn<qint64>("gridColumns");
+    QTest::addColumn<qint64>("longitude");
+    QTest::addColumn<qint64>("latitude");
+    QTest::addColumn<qint64>("blockStart");
+    QTest::addColumn<QList<qint64>>("source");
+    const qint64 c = NoColumn;
+
+    // Name, longitude, latitude, height: the layout every column choice reduces to.
+    QTest::newRow("latitude right after longitude") << qint64(5) << qint64(2) << qint64(3) << qint64(2)
+                                                    << QList<qint64>{0, 1, 2, 3, c, c, c, 4};
+    QTest::newRow("latitude before longitude") << qint64(5) << qint64(3) << qint64(2) << qint64(2)
+                                               << QList<qint64>{0, 1, 3, 2, c, c, c, 4};
+    QTest::newRow("a column between them") << qint64(6) << qint64(1) << qint64(4) << qint64(1)
+                                           << QList<qint64>{0, 1, 4, c, c, c, 2, 3, 5};
+    QTest::newRow("longitude in the grid's last column") << qint64(4) << qint64(3) << qint64(1) << qint64(1)
+                                                         << QList<qint64>{0, 3, 1, c, c, c, 2};
+    QTest::newRow("only the two coordinates") << qint64(3) << qint64(1) << qint64(2) << qint64(1)
+                                              << QList<qint64>{0, 1, 2, c, c, c};
+}
+
+void ParsedFileTableTest::layout()
+{
+    QFETCH(qint64, gridColumns);
+    QFETCH(qint64, longitude);
+    QFETCH(qint64, latitude);
+    QFETCH(qint64, blockStart);
+    QFETCH(QList<qint64>, source);
+    const ParsedFileTable::Layout layout = ParsedFileTable::layout(gridColumns, longitude, latitude);
+    QCOMPARE(layout.blockStart, blockStart);
+    QCOMPARE(toList(layout.source), source);
+}
+
+// A table column for every grid column, each once, the block where the leftmost coordinate stood.
+void ParsedFileTableTest::layoutShowsEveryGridColumnOnce()
+{
+    for (std::int64_t grid = 3; grid <= 9; ++grid) {
+        for (std::int64_t longitude = 1; longitude < grid; ++longitude) {
+            for (std::int64_t latitude = 1; latitude < grid; ++latitude) {
+                if (latitude == longitude)
+                    continue;
+                const auto layout = ParsedFileTable::layout(grid, longitude, latitude);
+                const auto& source = layout.source;
+                QCOMPARE(static_cast<std::int64_t>(source.size()), grid + 3);
+                QCOMPARE(layout.blockStart, std::min(longitude, latitude));
+                QCOMPARE(source[static_cast<std::size_t>(layout.blockStart)], longitude);
+                QCOMPARE(source[static_cast<std::size_t>(layout.blockStart) + 1], latitude);
+                QCOMPARE(std::count(source.begin(), source.end(), NoColumn), 3);
+                std::vector<std::int64_t> others;
+                for (const std::int64_t column : source)
+                    if (column != NoColumn && column != longitude && column != latitude)
+                        others.push_back(column);
+                QVERIFY(std::is_sorted(others.begin(), others.end()));
+                QCOMPARE(static_cast<std::int64_t>(others.size()), grid - 2);
+                QCOMPARE(std::adjacent_find(others.begin(), others.end()), others.end());
+            }
+        }
+    }
+}
+
+void ParsedFileTableTest::locColumnsOfThePartExample_data()
+{
+    QTest::addColumn<LocationKind>("kind");
+    QTest::addColumn<QList<qint64>>("loc");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("geographic") << LocationKind::Geographic << QList<qint64>{0, 2, 3, 4, 5, 6}
+                                << QStringList{"Longitude", "Latitude", "Easting", "Northing", "Zone"};
+    QTest::newRow("UTM") << LocationKind::Utm << QList<qint64>{0, 5, 6, 2, 3, 4}
+                         << QStringList{"Easting", "Northing", "Zone", "Longitude", "Latitude"};
+}
+
+// Grid: row number, name, longitude (easting), latitude (northing), height.
+void ParsedFileTableTest::locColumnsOfThePartExample()
+{
+    QFETCH(LocationKind, kind);
+    QFETCH(QList<qint64>, loc);
+    QFETCH(QStringList, headings);
+    const auto layout = ParsedFileTable::layout(5, 2, 3);
+    const auto columns = ParsedFileTable::locColumns(layout, kind);
+    QCOMPARE(QList<qint64>(columns.begin(), columns.end()), loc);
+    const auto& block = ParsedFileTable::blockHeadings(kind);
+    QCOMPARE(toList(std::span<const std::string_view>(block)), headings);
+}
+
+void ParsedFileTableTest::acceptedChoices_data()
+{
+    QTest::addColumn<LocationKind>("kind");
+    QTest::addColumn<QString>("zoneColumn");
+    QTest::addColumn<QString>("typedZone");
+    QTest::addColumn<qint64>("readZoneColumn");
+    QTest::addColumn<qint64>("readTypedZone");
+    QTest::newRow("geographic reads no zone") << LocationKind::Geographic << "N/A" << "" << qint64(NoColumn) << qint64(0);
+    QTest::newRow("typed southern zone") << LocationKind::Utm << "N/A" << "-33" << qint64(NoColumn) << qint64(-33);
+    QTest::newRow("typed northern zone, blanks around") << LocationKind::Utm << "N/A" << " 33 " << qint64(NoColumn)
+                                                        << qint64(33);
+    QTest::newRow("zone 61") << LocationKind::Utm << "" << "+61" << qint64(NoColumn) << qint64(61);
+    QTest::newRow("zone column, typed zone unread") << LocationKind::Utm << "3" << "" << qint64(3) << qint64(0);
+}
+
+void ParsedFileTableTest::acceptedChoices()
+{
+    QFETCH(LocationKind, kind);
+    QFETCH(QString, zoneColumn);
+    QFETCH(QString, typedZone);
+    QFETCH(qint64, readZoneColumn);
+    QFETCH(qint64, readTypedZone);
+    ParsedFileTable::Choices choices;
+    choices.kind = kind;
+    choices.firstRow = "2";
+    choices.longitudeColumn = "1";
+    choices.latitudeColumn = "2";
+    choices.zoneColumn = zoneColumn.toStdString();
+    choices.typedZone = typedZone.toStdString();
+    ParsedFileTable::Settings settings;
+    std::string problem;
+    QVERIFY(ParsedFileTable::readChoices(choices, 4, settings, problem));
+    QVERIFY(problem.empty());
+    QCOMPARE(settings.first, 1);
+    QCOMPARE(settings.longitudeColumn, 1);
+    QCOMPARE(settings.latitudeColumn, 2);
+    QCOMPARE(settings.zoneColumn, readZoneColumn);
+    QCOMPARE(settings.typedZone, readTypedZone);
+}
+
+void ParsedFileTableTest::refusedChoices_data()
+{
+    QTest::addColumn<LocationKind>("kind");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("typedZone");
+    QTest::addColumn<QString>("message");
+    const auto geo = LocationKind::Geographic;
+    const auto utm = LocationKind::Utm;
+    const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
+                                "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
+                                "Hemisphere.";
+
+    QTest::newRow("both on one column") << geo << "2" << "2" << ""
+                                        << "The Longitude and the Latitude are both assigned column 2. Choose a "
+                                           "different column for each.";
+    QTest::newRow("both on one column, UTM") << utm << "1" << "1" << "33"
+                                             << "The Eastings and the Northings are both assigned column 1. Choose a "
+                                                "different column for each.";
+    QTest::newRow("no longitude column") << geo << "" << "2" << ""
+                                         << "Choose the column that holds the Longitude under \"Assign Columns\".";
+    QTest::newRow("latitude column 0, the row numbers")
+        << geo << "1" << "0" << "" << "Choose the column that holds the Latitude under \"Assign Columns\".";
+    QTest::newRow("a column the grid does not have") << utm << "1" << "7" << "33"
+                                                     << "Choose the column that holds the Northings under \"Assign "
+                                                        "Columns\".";
+    QTest::newRow("typed zone 0") << utm << "1" << "2" << "0" << zoneMessage;
+    QTest::newRow("typed zone -0") << utm << "1" << "2" << "-0" << zoneMessage;
+    QTest::newRow("typed zone 62") << utm << "1" << "2" << "62" << zoneMessage;
+    QTest::newRow("typed zone 33.8") << utm << "1" << "2" << "33.8" << zoneMessage;
+    QTest::newRow("typed zone with a band letter") << utm << "1" << "2" << "33T" << zoneMessage;
+    QTest::newRow("no typed zone") << utm << "1" << "2" << "" << zoneMessage;
+    QTest::newRow("a huge typed zone") << utm << "1" << "2" << "99999999999999999999999" << zoneMessage;
+}
+
+void ParsedFileTableTest::refusedChoices()
+{
+    QFETCH(LocationKind, kind);
+    QFETCH(QString, longitude);
+    QFETCH(QString, latitude);
+    QFETCH(QString, typedZone);
+    QFETCH(QString, message);
+    ParsedFileTable::Choices choices;
+    choices.kind = kind;
+    choices.longitudeColumn = longitude.toStdString();
+    choices.latitudeColumn = latitude.toStdString();
+    choices.zoneColumn = "N/A";
+    choices.typedZone = typedZone.toStdString();
+    ParsedFileTable::Settings settings;
+    settings.first = 99;
+    std::string problem;
+    QVERIFY(!ParsedFileTable::readChoices(choices, 4, settings, problem));
+    QCOMPARE(QString::fromStdString(problem), message);
+    QCOMPARE(settings.first, 99); // left alone
+}
+
+void ParsedFileTableTest::headerRow_data()
+{
+    QTest::addColumn<LocationKind>("kind");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("geographic") << LocationKind::Geographic
+                                << QStringList{"1", "name", "lon", "lat", "Eastings", "Northings", "UTM Zone", "height"};
+    QTest::newRow("UTM") << LocationKind::Utm
+                         << QStringList{"1", "name", "lon", "lat", "UTM Zone", "Longitude", "Latitude", "height"};
+}
+
+void ParsedFileTableTest::headerRow()
+{
+    QFETCH(LocationKind, kind);
+    QFETCH(QStringList, cells);
+    ParsedFileTable::Settings settings = geographic(2, 3);
+    settings.kind = kind;
+    settings.typedZone = 33;
+    ParsedFileTable::RowBuilder rows(settings, 5);
+    const Cells header{"1", "name", "lon", "lat", "height"};
+    QCOMPARE(toList(rows.headerRow(header)), cells);
+}
+
+void ParsedFileTableTest::geographicRow_data()
+{
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<int>("referenceZone"); // negative: southern false northing
+    QTest::newRow("Sydney, south") << "151.2" << "-33.9" << "-56" << -56;
+    QTest::newRow("New York") << "-74" << "40.7" << "18" << 18;
+    QTest::newRow("on the equator, positive") << "0" << "0" << "31" << 31;
+    QTest::newRow("just south of the equator") << "3" << "-0.000001" << "-31" << -31;
+}
+
+void ParsedFileTableTest::geographicRow()
+{
+    QFETCH(QString, longitude);
+    QFETCH(QString, latitude);
+    QFETCH(QString, zone);
+    QFETCH(int, referenceZone);
+    ParsedFileTable::RowBuilder rows(geographic(2, 3), 5);
+    const Cells grid{"7", "Station", longitude.toStdString(), latitude.toStdString(), "20.5"};
+    QVERIFY(rows.hasCoordinates(grid));
+    const auto cells = rows.dataRow(grid, 4);
+    QCOMPARE(cells.size(), 8u);
+    QCOMPARE(toList(cells.first(4)), (QStringList{"4", "Station", longitude, latitude}));
+    QCOMPARE(QString::fromStdString(std::string(cells[6])), zone);
+    QCOMPARE(QString::fromStdString(std::string(cells[7])), "20.5");
+    const auto expected = reference::forward(longitude.toDouble(), latitude.toDouble(), referenceZone);
+    QVERIFY(std::abs(number(cells, 4) - expected.easting) < 0.002);
+    QVERIFY(std::abs(number(cells, 5) - expected.northing) < 0.002);
+}
+
+void ParsedFileTableTest::utmRow_data()
+{
+    QTest::addColumn<qint64>("zoneColumn");
+    QTest::addColumn<qint64>("typedZone");
+    QTest::addColumn<QString>("zoneCell");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("typed southern zone") << qint64(NoColumn) << qint64(-33) << "" << -33;
+    QTest::newRow("typed northern zone") << qint64(NoColumn) << qint64(33) << "" << 33;
+    QTest::newRow("zone column, south") << qint64(1) << qint64(0) << "-56" << -56;
+    QTest::newRow("zone column, fraction truncated") << qint64(1) << qint64(12) << "18.9" << 18;
+}
+
+// Grid: row number, zone, easting, northing.
+void ParsedFileTableTest::utmRow()
+{
+    QFETCH(qint64, zoneColumn);
+    QFETCH(qint64, typedZone);
+    QFETCH(QString, zoneCell);
+    QFETCH(int, zone);
+    const reference::Grid point{500000.0 + 12345.678, zone < 0 ? 6200000.0 : 4500000.0};
+    const auto expected = reference::reverse(point.easting, point.northing, zone);
+    ParsedFileTable::RowBuilder rows(utm(2, 3, zoneColumn, typedZone), 4);
+    const Cells grid{"2", zoneCell.toStdString(), platform::Str(point.easting), platform::Str(point.northing)};
+    const auto cells = rows.dataRow(grid, 1);
+    QCOMPARE(cells.size(), 7u);
+    QCOMPARE(toList(cells.first(2)), (QStringList{"1", zoneCell}));
+    QCOMPARE(platform::Val(cells[2]), point.easting);
+    QCOMPARE(QString::fromStdString(std::string(cells[4])), QString::number(zone));
+    QVERIFY(std::abs(number(cells, 5) - expected.longitude) < 1e-7);
+    QVERIFY(std::abs(number(cells, 6) - expected.latitude) < 1e-7);
+}
+
+void ParsedFileTableTest::rejectedZoneGivesZeroNotThePreviousPoint()
+{
+    MessageLog log;
+    ParsedFileTable::RowBuilder rows(utm(2, 3, 1), 4);
+    const auto good = rows.dataRow(Cells{"1", "33", "500000", "4500000"}, 0);
+    QVERIFY(platform::Val(good[5]) > 14);
+    QVERIFY(log.shown.isEmpty());
+    const auto bad = rows.dataRow(Cells{"2", "0", "500000", "4500000"}, 1);
+    QCOMPARE(toList(bad.subspan(4)), (QStringList{"0", "0", "0"}));
+    QCOMPARE(log.shown, (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL"}));
+}
+
+void ParsedFileTableTest::fixedZoneModeUsesTheFixedZone()
+{
+    GeoGrid::FixedUTMZone = true;
+    GeoGrid::utmZone = {0, 33, 0};
+    ParsedFileTable::RowBuilder rows(geographic(1, 2), 3);
+    // 10 E lies in zone 32; the fixed zone is 33, and south of the equator the zone shows signed.
+    const auto cells = rows.dataRow(Cells{"1", "10", "-5"}, 0);
+    QCOMPARE(QString::fromStdString(std::string(cells[5])), "-33");
+    const auto expected = reference::forward(10, -5, -33);
+    QVERIFY(std::abs(number(cells, 3) - expected.easting) < 0.01);
+    QVERIFY(std::abs(number(cells, 4) - expected.northing) < 0.01);
+}
+
+void ParsedFileTableTest::rowsWithoutCoordinates()
+{
+    ParsedFileTable::RowBuilder rows(geographic(1, 3), 4);
+    QVERIFY(!rows.hasCoordinates(Cells{"1", "", "x", "2"}));
+    QVERIFY(!rows.hasCoordinates(Cells{"1", "2", "x", ""}));
+    QVERIFY(!rows.hasCoordinates(Cells{"1", "2"})); // cut short
+    QVERIFY(rows.hasCoordinates(Cells{"1", "2", "", "3"}));
+}
+
+QTEST_GUILESS_MAIN(ParsedFileTableTest)
+#include "tst_parsedfiletable.moc"
