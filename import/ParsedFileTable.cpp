@@ -105,10 +105,16 @@ Layout layout(std::int64_t gridColumns, std::int64_t longitudeColumn, std::int64
 
 std::array<std::int64_t, 6> locColumns(const Layout& layout, LocationKind kind)
 {
+    using namespace PointRow;
     const std::int64_t b = layout.blockStart;
-    if (isUtm(kind))
-        return {0, b + Fourth, b + Fifth, b + First, b + Second, b + Third};
-    return {0, b + First, b + Second, b + Third, b + Fourth, b + Fifth};
+    std::array<std::int64_t, 6> at{};
+    const bool utm = isUtm(kind);
+    at[BlockLongitude] = b + (utm ? Fourth : First);
+    at[BlockLatitude] = b + (utm ? Fifth : Second);
+    at[BlockEasting] = b + (utm ? First : Third);
+    at[BlockNorthing] = b + (utm ? Second : Fourth);
+    at[BlockZone] = b + (utm ? Third : Fifth);
+    return at;
 }
 
 const std::array<std::string_view, 5>& blockHeadings(LocationKind kind)

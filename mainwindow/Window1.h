@@ -35,15 +35,8 @@ public:
     std::int64_t Yscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftY
     std::int64_t shiftX = 0;  // offset of the zone picture in the canvas, pixels, 0 or negative
     std::int64_t shiftY = 0;
-    // Columns of the coordinate block in the parsed-file table, by CoordinateBlock; element 0
+    // Columns of the coordinate block in the parsed-file table, by PointRow::BlockElement; element 0
     // unused.
-    enum CoordinateBlock : std::size_t {
-        BlockLongitude = 1,
-        BlockLatitude = 2,
-        BlockEasting = 3,
-        BlockNorthing = 4,
-        BlockZone = 5,
-    };
     std::array<std::int64_t, 6> locColumns{};
     // Row 0 of the parsed-file table holds the imported file's header line.
     bool hasHeaderLine = false;

@@ -18,6 +18,16 @@ namespace PointRow {
 enum Column : std::int64_t { No = 0, Longitude = 1, Latitude = 2, Zone = 3, Easting = 4, Northing = 5 };
 inline constexpr std::int64_t ColumnCount = 6;
 
+// Elements of the main window's locColumns: the parsed-file table's column of each coordinate of
+// its block. Element 0 is unused.
+enum BlockElement : std::size_t {
+    BlockLongitude = 1,
+    BlockLatitude = 2,
+    BlockEasting = 3,
+    BlockNorthing = 4,
+    BlockZone = 5,
+};
+
 // The hemisphere rule: the zone as shown beside a point at `latitude`, with a minus sign south of
 // the equator (latitude < 0); latitude 0 and north, and a latitude that is not a number, positive.
 std::int64_t signedZone(std::int64_t zone, double latitude);

@@ -45,7 +45,7 @@ Span shownSpan()
         return spanOf(window.Listbox1(), PointRow::Longitude, 0);
     case Window1::PageParsedFile:
         // The header row holds the file's column names, not a point.
-        return spanOf(window.Listbox2(), window.locColumns[Window1::BlockLongitude], window.hasHeaderLine ? 1 : 0);
+        return spanOf(window.Listbox2(), window.locColumns[PointRow::BlockLongitude], window.hasHeaderLine ? 1 : 0);
     default:
         return {};
     }

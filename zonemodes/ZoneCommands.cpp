@@ -52,8 +52,8 @@ void recomputeShownTable(Window1& window)
     case Window1::PageParsedFile: {
         const auto& at = window.locColumns;
         // The header row holds the file's column names and stays as it is.
-        recompute(window.Listbox2(), {at[Window1::BlockLongitude], at[Window1::BlockLatitude], at[Window1::BlockZone],
-                                      at[Window1::BlockEasting], at[Window1::BlockNorthing],
+        recompute(window.Listbox2(), {at[PointRow::BlockLongitude], at[PointRow::BlockLatitude], at[PointRow::BlockZone],
+                                      at[PointRow::BlockEasting], at[PointRow::BlockNorthing],
                                       window.hasHeaderLine ? 1 : 0});
         break;
     }
