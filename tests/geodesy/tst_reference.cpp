@@ -3,8 +3,7 @@
 // accuracy the header promises; a mistyped coefficient of the series breaks them.
 
 #include "geodesy/GeoGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Testing.h"
+#include "CapturedMessages.h"
 
 #include <GeographicLib/PolarStereographic.hpp>
 #include <GeographicLib/TransverseMercatorExact.hpp>
@@ -73,18 +72,17 @@ class TestReference : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::testing::install();
-        GeoGrid::setMessageFunction(platform::MsgBox);
+        capturedmessages::install();
     }
     void init()
     {
         GeoGrid::FixedUTMZone = false;
-        platform::testing::clearMessages();
+        capturedmessages::clear();
     }
     void cleanup()
     {
         GeoGrid::FixedUTMZone = false;
-        QVERIFY(platform::testing::messages().empty());
+        QVERIFY(capturedmessages::messages().empty());
     }
 
     void transverseMercator_data();
