@@ -252,8 +252,8 @@ void TestConversion::roundTrip_data()
 }
 
 // Forward, then back through a zone record as the program's tables set it from a typed zone:
-// the zone signed by the hemisphere, band 5 (south) or 15 (north). Zones away from the
-// Norway/Svalbard areas, whose meridians the record cannot carry.
+// the zone signed by the hemisphere, band 5 (south) or 15 (north), on a regular grid across whole
+// zones (tst_roundtrip covers the special areas and the polar caps).
 void TestConversion::roundTrip()
 {
     QFETCH(double, a);

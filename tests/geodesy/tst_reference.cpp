@@ -195,11 +195,16 @@ void TestReference::polar()
     Worst forward;
     Worst inverse;
     for (const bool north : {true, false}) {
-        for (const double depth : depths) {
-            if (north && depth > 6.0) {
-                break;
+        const double limit = north ? 84.0 : -80.0;
+        const double toPole = north ? 6.0 : 10.0;
+        // Metres and centimetres from the pole, where 1 - sin(latitude) has lost its digits.
+        std::vector<double> capDepths = depths;
+        capDepths.insert(capDepths.end(), {toPole - 1e-5, toPole - 1e-6, toPole - 1e-7});
+        for (const double depth : capDepths) {
+            if (depth > toPole) {
+                continue;
             }
-            const double lat = north ? 84.0 + depth : -80.0 - depth;
+            const double lat = north ? limit + depth : limit - depth;
             for (double lon = -180.0; lon < 180.0; lon += 7.5) {
                 double x = noValue;
                 double y = noValue;
