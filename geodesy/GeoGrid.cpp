@@ -342,6 +342,11 @@ double distanceToFit(std::int64_t zone, const Candidate& c, double reach)
         return out;
     };
     const double west = ownMeridianDegrees(zone) - 3;
+    // Most points that miss lie far from the zone's transverse Mercator strip.
+    const double asideOfStrip = std::max({0.0, west - c.longitude, c.longitude - (west + 6)});
+    const double beyondLimits = std::max({0.0, southLimit - c.latitude, c.latitude - northLimit});
+    if (std::hypot(beyondLimits, asideOfStrip * cosLat) * metresPerDegree > reach)
+        return std::numeric_limits<double>::infinity();
     std::array<double, 2 + 2 * SpecialAreaMeridians.size() + 1> lonBoundaries{west, west + 6, 0.0};
     std::array<double, 2 + 2 * SpecialAreaMeridians.size()> latBoundaries{southLimit, northLimit};
     for (std::size_t i = 0; i < SpecialAreaMeridians.size(); ++i) {
