@@ -127,7 +127,6 @@ bool isTrimmed(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-
 // "NaN", "INF" and "INFINITY" in any letter case, as Str writes the first two and the C library
 // the others; the word must not run on into further letters or digits ("Info" is no number).
 double readWord(std::string_view text, bool negative)
