@@ -143,6 +143,63 @@ void BM_GeoGrid_utm2ll(benchmark::State& state)
     setPointCounters(state);
 }
 
+// Points whose record, built from a zone cell (zone and hemisphere only), does not name the
+// projection ll2utm used: the areas around southern Norway and Svalbard and the polar caps, a
+// quarter each (so most of the areas' points need another meridian). utm2ll finds it by trying
+// the others; no goal, the figure shows what that costs.
+struct TypedPoints {
+    std::vector<double> easting;
+    std::vector<double> northing;
+    std::vector<GeoGrid::ZoneRecord> zone;
+};
+
+const TypedPoints& typedPoints()
+{
+    static const TypedPoints p = [] {
+        constexpr std::size_t count = pointCount;
+        struct Area {
+            double lonFrom, lonTo, latFrom, latTo;
+        };
+        const Area areas[] = {{0, 12, 56, 64}, {0, 42, 72, 84}, {-180, 180, 84, 90}, {-180, 180, -90, -80}};
+        TypedPoints q;
+        std::mt19937_64 rng(20261212);
+        setWgs84();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Area& area = areas[i % 4];
+            const double lon = std::uniform_real_distribution<double>(area.lonFrom, area.lonTo)(rng);
+            const double lat = std::uniform_real_distribution<double>(area.latFrom, area.latTo)(rng);
+            GeoGrid::ZoneRecord zone{0, 0, 0};
+            double easting = 0;
+            double northing = 0;
+            GeoGrid::ll2utm(lon, lat, easting, northing, zone);
+            const bool south = lat < 0;
+            q.easting.push_back(easting);
+            q.northing.push_back(northing);
+            q.zone.push_back({0, south ? -zone[1] : zone[1],
+                              south ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand});
+        }
+        return q;
+    }();
+    return p;
+}
+
+void BM_GeoGrid_utm2ll_otherProjections(benchmark::State& state)
+{
+    const TypedPoints& p = typedPoints();
+    setWgs84();
+    std::vector<double> lon(pointCount);
+    std::vector<double> lat(pointCount);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < pointCount; ++i) {
+            GeoGrid::utm2ll(p.easting[i], p.northing[i], lon[i], lat[i], p.zone[i]);
+        }
+        benchmark::DoNotOptimize(lon.data());
+        benchmark::DoNotOptimize(lat.data());
+        benchmark::ClobberMemory();
+    }
+    setPointCounters(state);
+}
+
 // PROJ converts in place, so each pass starts from a fresh copy of the input (untimed).
 void runProj(benchmark::State& state, PJ_DIRECTION direction, const std::vector<double>& x0,
              const std::vector<double>& y0)
@@ -180,6 +237,7 @@ BENCHMARK(BM_GeoGrid_ll2utm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PROJ_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoGrid_utm2ll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PROJ_inverse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoGrid_utm2ll_otherProjections)->Unit(benchmark::kMillisecond);
 
 // Keeps the CPU time per point of every benchmark (the best of its repetitions) for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -248,5 +306,10 @@ int main(int argc, char** argv)
     printRatio(reporter, "ll2utm", "BM_GeoGrid_ll2utm", "BM_PROJ_forward", 2.0);
     printRatio(reporter, "utm2ll", "BM_GeoGrid_utm2ll", "BM_PROJ_inverse", 1.3);
     std::printf("largest difference from PROJ on these points: %.3f mm\n", maxForwardDifference() * 1e3);
+    const auto other = reporter.nsPerPoint.find("BM_GeoGrid_utm2ll_otherProjections");
+    if (other != reporter.nsPerPoint.end()) {
+        std::printf("utm2ll of special-area and polar points through zone-cell records: %.1f ns/point\n",
+                    other->second);
+    }
     return 0;
 }

@@ -12,8 +12,10 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 namespace GeoGrid {
@@ -86,6 +88,60 @@ double meridianDegrees(double latitude, double longitude, double own)
     return own;
 }
 
+// The 6-degree zone of a longitude: a longitude on a zone boundary belongs to the zone east of it.
+std::int64_t zoneOf(double longitude)
+{
+    return platform::Trunc((180 + longitude) / 6 + 1);
+}
+
+// The zone's own central meridian in degrees; zone - 1 in Double, so that a saturated zone number
+// cannot overflow.
+constexpr double ownMeridianDegrees(std::int64_t zone)
+{
+    return (static_cast<double>(zone) - 1) * 6 - 180 + 3;
+}
+
+// Whether a special area with a meridian other than the zone's own reaches into the zone; bit z
+// for zone z. A longitude counts for an area when it lies above 0 and in lonFrom..lonBelow.
+constexpr bool areaReachesZone(const SpecialArea& area, std::int64_t zone)
+{
+    const double west = ownMeridianDegrees(zone) - 3;
+    return std::max({west, area.lonFrom, 0.0}) < std::min(west + 6, area.lonBelow);
+}
+
+constexpr std::uint64_t zonesWithOtherMeridians = [] {
+    std::uint64_t zones = 0;
+    for (std::int64_t zone = 1; zone <= 61; ++zone) {
+        for (const SpecialArea& area : SpecialAreaMeridians) {
+            if (areaReachesZone(area, zone) && area.meridian != ownMeridianDegrees(zone))
+                zones |= std::uint64_t{1} << zone;
+        }
+    }
+    return zones;
+}();
+static_assert(zonesWithOtherMeridians == 0b110'1011ull << 31, "zones 31, 32, 34, 36 and 37");
+
+// How ll2utm projects a point: transverse Mercator about a central meridian, or the polar
+// projection of one of the caps.
+enum class Projection { TransverseMercator, NorthPolar, SouthPolar };
+
+struct ForwardRule {
+    std::int64_t zone;
+    Projection projection;
+    double meridian; // degrees; 0 for the polar projections
+};
+
+// What ll2utm does with a point in variable-zone mode: its zone, its projection and its central
+// meridian.
+ForwardRule forwardRule(double longitude, double latitude)
+{
+    const std::int64_t zone = zoneOf(longitude);
+    const Projection projection = latitude > northLimit   ? Projection::NorthPolar
+                                  : latitude < southLimit ? Projection::SouthPolar
+                                                          : Projection::TransverseMercator;
+    return {zone, projection, meridianDegrees(latitude, longitude, ownMeridianDegrees(zone))};
+}
+
 // Transverse Mercator, latitude of origin on the equator. phi, lambda and lambda0 in radians.
 void forwardTransverseMercator(double phi, double lambda, double lambda0, const Ellipsoid& el, double& easting,
                                double& northing)
@@ -128,15 +184,18 @@ void forwardTransverseMercator(double phi, double lambda, double lambda0, const 
 void forwardNorthPolar(double phi, double theta, double e, double& dx, double& dy)
 {
     const double s = std::sin(phi);
-    const double t = std::sqrt((1 - s) / (1 + s) * std::pow((1 + e * s) / (1 - e * s), e));
+    // sqrt((1 - s) / (1 + s)) is |cos phi| / (1 + s); the cosine keeps the digits that 1 - s
+    // loses within metres of the pole (centimetres of error 10 cm from it).
+    const double t = std::abs(std::cos(phi)) / (1 + s) * std::sqrt(std::pow((1 + e * s) / (1 - e * s), e));
     const double rho = t * (2 * a * upsScale) / polarRoot(e);
     dx = rho * std::sin(theta);
     dy = -rho * std::cos(theta);
 }
 
 // Inverse transverse Mercator through the footpoint latitude phi1, the latitude whose meridian arc
-// equals the northing.
-void inverseTransverseMercator(double x, double y, double lambda0, const Ellipsoid& el, double& phi, double& lambda)
+// equals the northing. The latitude does not depend on the central meridian, and the longitude
+// only by adding it: `offset` is lambda - lambda0.
+void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& phi, double& offset)
 {
     const double M = y / utmScale;
     const double mu = M / (a * arcC0(el)); // rectifying latitude
@@ -168,10 +227,8 @@ void inverseTransverseMercator(double x, double y, double lambda0, const Ellipso
           - (N1 * tanPhi1 / R1)
                 * (D2 / 2 - (5 + 3 * T1 + 10 * C1 - 4 * C1 * C1 - 9 * el.ep2) * D4 / 24
                    + (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * el.ep2 - 3 * C1 * C1) * D6 / 720);
-    lambda = lambda0
-             + (D - (1 + 2 * T1 + C1) * D3 / 6
-                + (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * el.ep2 + 24 * T1 * T1) * D5 / 120)
-                   / cosPhi1;
+    offset = (D - (1 + 2 * T1 + C1) * D3 / 6 + (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * el.ep2 + 24 * T1 * T1) * D5 / 120)
+             / cosPhi1;
 }
 
 // Inverse polar stereographic about the north pole, from offsets dx, dy (metres) of the pole:
@@ -209,6 +266,172 @@ void inverseNorthPolar(double dx, double dy, const Ellipsoid& el, double& phi, d
 double toDegrees(double radians)
 {
     return 180 * radians / piOut;
+}
+
+// Inverse polar stereographic of either cap from UPS easting and northing. The south cap is the
+// north one mirrored: offsets and latitude change sign, and the direction turns the other way.
+// lambda is the longitude less the central meridian.
+void inversePolar(double easting, double northing, bool north, const Ellipsoid& el, double& phi, double& lambda)
+{
+    const double mirror = north ? 1.0 : -1.0;
+    double theta = 0.0;
+    inverseNorthPolar(mirror * (easting - upsFalseOrigin), mirror * (northing - upsFalseOrigin), el, phi, theta);
+    phi *= mirror;
+    lambda = mirror * theta;
+}
+
+// A projection ll2utm may have used for a point of a given zone, and the point that the record's
+// easting and northing stand for under it (degrees).
+struct Candidate {
+    Projection projection;
+    double meridian; // degrees, transverse Mercator only
+    double longitude;
+    double latitude;
+};
+
+bool ruleMatches(const ForwardRule& rule, std::int64_t zone, const Candidate& c)
+{
+    return rule.zone == zone && rule.projection == c.projection
+           && (c.projection != Projection::TransverseMercator || rule.meridian == c.meridian);
+}
+
+constexpr double metresPerDegree = 111320.0; // of latitude, near enough for the reaches below
+constexpr double ownReach = 0.002; // metres: the series' own round-trip error within 3 degrees is 0.9 mm
+constexpr double otherReach = 0.5; // metres: 5 cm in the Svalbard area, and a margin
+
+// Distance (metres on the ground, roughly) from a candidate's point to the nearest point within
+// `reach` that ll2utm would convert in `zone` with the candidate's projection; infinity when there
+// is none so near. The transverse Mercator answers are off by the series' error, which can carry a
+// point just across a boundary of the rules.
+double distanceToFit(std::int64_t zone, const Candidate& c, double reach)
+{
+    const double cosLat = std::abs(std::cos(c.latitude / degreesPerRadian));
+    if (c.projection != Projection::TransverseMercator) {
+        // The polar caps of a zone are plain strips: beyond the cap's limit, between the zone's
+        // edges.
+        const double west = ownMeridianDegrees(zone) - 3;
+        const double beyond = c.projection == Projection::NorthPolar ? std::max(0.0, northLimit - c.latitude)
+                                                                     : std::max(0.0, c.latitude - southLimit);
+        const double aside = std::max({0.0, west - c.longitude, c.longitude - (west + 6)});
+        const double metres = std::hypot(beyond, aside * cosLat) * metresPerDegree;
+        return metres <= reach ? metres : std::numeric_limits<double>::infinity();
+    }
+
+    // Every decision of the rules compares the longitude or the latitude with a fixed value. Those
+    // values lie 3 degrees or more apart in longitude and 8 or more in latitude, far more than the
+    // reach, so each axis of the box around the point meets at most one of them. The point, the
+    // box's ends and such a value, on each axis, try every part of the box that the rules tell
+    // apart; each try counts with the distance to the part it stands for.
+    struct Try {
+        double value;
+        double distance; // degrees
+    };
+    auto tries = [](double at, double halfWidth, const auto& boundaries) {
+        std::array<Try, 4> out{{{at, 0.0}, {at - halfWidth, 0.0}, {at + halfWidth, 0.0}, {at, 0.0}}};
+        for (const double b : boundaries) {
+            if (b >= at - halfWidth && b < at) {
+                out[1].distance = at - b;
+                out[3] = {b, at - b};
+            } else if (b > at && b <= at + halfWidth) {
+                out[2].distance = b - at;
+                out[3] = {b, b - at};
+            } else if (b == at) {
+                out[3] = {b, 0.0};
+            }
+        }
+        return out;
+    };
+    const double west = ownMeridianDegrees(zone) - 3;
+    // Most points that miss lie far from the zone's transverse Mercator strip.
+    const double asideOfStrip = std::max({0.0, west - c.longitude, c.longitude - (west + 6)});
+    const double beyondLimits = std::max({0.0, southLimit - c.latitude, c.latitude - northLimit});
+    if (std::hypot(beyondLimits, asideOfStrip * cosLat) * metresPerDegree > reach)
+        return std::numeric_limits<double>::infinity();
+    std::array<double, 2 + 2 * SpecialAreaMeridians.size() + 1> lonBoundaries{west, west + 6, 0.0};
+    std::array<double, 2 + 2 * SpecialAreaMeridians.size()> latBoundaries{southLimit, northLimit};
+    for (std::size_t i = 0; i < SpecialAreaMeridians.size(); ++i) {
+        lonBoundaries[3 + 2 * i] = SpecialAreaMeridians[i].lonFrom;
+        lonBoundaries[4 + 2 * i] = SpecialAreaMeridians[i].lonBelow;
+        latBoundaries[2 + 2 * i] = SpecialAreaMeridians[i].latAbove;
+        latBoundaries[3 + 2 * i] = std::min(SpecialAreaMeridians[i].latBelow, northLimit);
+    }
+    const double halfLat = reach / metresPerDegree;
+    const double halfLon = halfLat / std::max(cosLat, 0.01);
+    double best = std::numeric_limits<double>::infinity();
+    for (const Try& lonTry : tries(c.longitude, halfLon, lonBoundaries)) {
+        for (const Try& latTry : tries(c.latitude, halfLat, latBoundaries)) {
+            if (ruleMatches(forwardRule(lonTry.value, latTry.value), zone, c)) {
+                const double metres = std::hypot(latTry.distance, lonTry.distance * cosLat) * metresPerDegree;
+                best = std::min(best, metres);
+            }
+        }
+    }
+    return best <= reach ? best : std::numeric_limits<double>::infinity();
+}
+
+// The zone's own meridian did not give a point that ll2utm converts with it. Tries the other
+// projections ll2utm may have used in that zone: the special meridians of the areas that reach
+// into it, and the polar projection of the record's hemisphere. Keeps the own meridian when its
+// point is within reach of the rules anyway (a point on a boundary of the rules, such as latitude
+// 56 or longitude 0, belongs to it), else the first candidate ll2utm would convert that way, else
+// the one nearest to that, else the own meridian. `phi` and `offset` are the transverse Mercator
+// answer; `longitude` and `latitude` hold the own meridian's point and receive the choice.
+void chooseProjection(double easting, double northing, std::int64_t zone, bool north, double phi, double offset,
+                      const Ellipsoid& el, double& longitude, double& latitude)
+{
+    if (!std::isfinite(longitude) || !std::isfinite(latitude))
+        return;
+    const Candidate own{Projection::TransverseMercator, ownMeridianDegrees(zone), longitude, latitude};
+    if (distanceToFit(zone, own, ownReach) <= ownReach)
+        return;
+
+    std::array<Candidate, SpecialAreaMeridians.size() + 1> candidates{};
+    std::size_t count = 0;
+    const double west = own.meridian - 3;
+    for (const SpecialArea& area : SpecialAreaMeridians) {
+        const bool reachesZone = areaReachesZone(area, zone);
+        const bool inHemisphere = (area.latAbove >= 0) == north;
+        if (!reachesZone || !inHemisphere || area.meridian == own.meridian)
+            continue;
+        const double lambda = area.meridian / degreesPerRadian + offset;
+        candidates[count++] = {Projection::TransverseMercator, area.meridian, toDegrees(lambda), toDegrees(phi)};
+    }
+    // The polar projection only for grid positions that can lie in a cap: the caps' edges lie about
+    // a tenth (84 N) and a sixth (80 S) of the semi-major axis from the pole's position.
+    if (std::hypot(easting - upsFalseOrigin, northing - upsFalseOrigin) < 0.3 * a) {
+        double polarPhi = 0.0;
+        double polarLambda = 0.0;
+        inversePolar(easting, northing, north, el, polarPhi, polarLambda);
+        double lon = toDegrees(polarLambda);
+        // The polar inverse answers in -180..180; zone 61 and the western edge of zone 1 lie a
+        // turn away.
+        if (lon < west - 1)
+            lon += 360;
+        else if (lon > west + 7)
+            lon -= 360;
+        candidates[count++] = {north ? Projection::NorthPolar : Projection::SouthPolar, 0.0, lon,
+                               toDegrees(polarPhi)};
+    }
+
+    const Candidate* chosen = nullptr;
+    for (std::size_t i = 0; i < count && !chosen; ++i) {
+        if (ruleMatches(forwardRule(candidates[i].longitude, candidates[i].latitude), zone, candidates[i]))
+            chosen = &candidates[i];
+    }
+    if (!chosen) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < count; ++i) {
+            const double metres = distanceToFit(zone, candidates[i], otherReach);
+            if (metres < nearest) {
+                nearest = metres;
+                chosen = &candidates[i];
+            }
+        }
+    }
+    if (chosen) {
+        longitude = chosen->longitude;
+        latitude = chosen->latitude;
+    }
 }
 
 MessageFunction& messageFunction()
@@ -254,15 +477,13 @@ void resizePts()
 
 void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0)
 {
-    zone[2] = platform::Trunc((latitude + 80) * 0.125);
-    std::int64_t c = zone[1];
+    zone[BandIndex] = platform::Trunc((latitude + 80) * 0.125);
+    std::int64_t c = zone[ZoneNumber];
     if (!FixedUTMZone) {
-        c = platform::Trunc((180 + longitude) / 6 + 1);
-        zone[1] = c;
+        c = zoneOf(longitude);
+        zone[ZoneNumber] = c;
     }
-    // c - 1 in Double: the same value for every real zone, and no overflow for a saturated one.
-    const double own = (static_cast<double>(c) - 1) * 6 - 180 + 3;
-    lambda0 = meridianDegrees(latitude, longitude, own) / degreesPerRadian;
+    lambda0 = meridianDegrees(latitude, longitude, ownMeridianDegrees(c)) / degreesPerRadian;
 }
 
 void get_lambda0(const ZoneRecord& zone, double& lambda0, std::int64_t& status)
@@ -315,23 +536,41 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
         return;
     }
 
-    const double lat0 = static_cast<double>(zone[2]) * 8 - 80;
-    double phi = 0.0;
-    double lambda = 0.0;
+    const double lat0 = static_cast<double>(zone[BandIndex]) * 8 - 80;
     if (lat0 > northLimit || lat0 < southLimit) {
-        // The south cap is the north one mirrored: offsets and latitude change sign, and the
-        // direction turns the other way.
-        const double mirror = lat0 > northLimit ? 1.0 : -1.0;
-        double theta = 0.0;
-        inverseNorthPolar(mirror * (easting - upsFalseOrigin), mirror * (northing - upsFalseOrigin), el, phi, theta);
-        phi *= mirror;
-        lambda = lambda0 + mirror * theta;
-    } else {
-        const double y = lat0 < 0 ? northing - utmFalseNorthingSouth : northing;
-        inverseTransverseMercator(easting - utmFalseEasting, y, lambda0, el, phi, lambda);
+        double phi = 0.0;
+        double lambda = 0.0;
+        inversePolar(easting, northing, lat0 > northLimit, el, phi, lambda);
+        longitude = toDegrees(lambda0 + lambda);
+        latitude = toDegrees(phi);
+        return;
     }
-    longitude = toDegrees(lambda);
-    latitude = toDegrees(phi);
+
+    double phi = 0.0;
+    double offset = 0.0;
+    const double y = lat0 < 0 ? northing - utmFalseNorthingSouth : northing;
+    inverseTransverseMercator(easting - utmFalseEasting, y, el, phi, offset);
+    double lon = toDegrees(lambda0 + offset);
+    double lat = toDegrees(phi);
+
+    // A record built from a typed zone says only the zone and the hemisphere; ll2utm may have used
+    // another meridian or the polar projection for the point. The zone's own meridian is right
+    // when ll2utm would have converted its answer with it, which is the common case.
+    const std::int64_t band = zone[BandIndex];
+    if (band == SouthernHemisphereBand || band == NorthernHemisphereBand) {
+        // get_lambda0 accepted the zone, so its magnitude is 1..61.
+        const std::int64_t z = zone[ZoneNumber] < 0 ? -zone[ZoneNumber] : zone[ZoneNumber];
+        // forwardRule spelt out for speed: the zone by its edges (which can differ from zoneOf in
+        // the last bit, where either answer is as good), transverse Mercator, and the special
+        // areas only in the few zones where they change the meridian. NaN fails.
+        const double own = ownMeridianDegrees(z);
+        const bool ownFits = lon >= own - 3 && lon < own + 3 && lat >= southLimit && lat <= northLimit
+                             && (((zonesWithOtherMeridians >> z) & 1) == 0 || meridianDegrees(lat, lon, own) == own);
+        if (!ownFits)
+            chooseProjection(easting, northing, z, band == NorthernHemisphereBand, phi, offset, el, lon, lat);
+    }
+    longitude = lon;
+    latitude = lat;
 }
 
 } // namespace GeoGrid

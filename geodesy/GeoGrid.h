@@ -18,7 +18,7 @@
 // Within 3 degrees ll2utm stays within 0.1 mm up to 30 degrees of latitude; its error there
 // grows with latitude (the meridian arc's series is truncated), up to 1.0 mm near 70 degrees.
 // Points beyond 3 degrees arise in fixed-zone mode and in the Svalbard area (up to 6 degrees).
-// In the polar caps ll2utm is good to 0.004 mm and utm2ll to 0.012 mm.
+// In the polar caps, up to the poles themselves, ll2utm is good to 0.004 mm and utm2ll to 0.012 mm.
 // Degrees become radians by division by 57.2957795131 and radians become degrees by
 // multiplication by 180 / 3.1415926536; the two do not quite agree, so a point converted there and
 // back can move in the tenth decimal of a degree.
@@ -147,11 +147,28 @@ void ll2utm(double longitude, double latitude, double& easting, double& northing
 // (band >= 21) the north polar inverse, below -80 (band <= -1) the south polar inverse, otherwise
 // the transverse Mercator inverse, which removes the southern false northing when the lower edge
 // is negative (band <= 9). At either pole the longitude is 0.
+//
+// A record built from a zone cell (band SouthernHemisphereBand or NorthernHemisphereBand) says
+// only the zone and the hemisphere, while ll2utm may have projected the point about a special
+// area's meridian or by the polar projection (its easting and northing then lie around 2000000).
+// For such a record the answer is the point that ll2utm, in variable-zone mode, converts in that
+// zone with the projection used to find it: the zone's own meridian when its point is one (within
+// 2 mm, so that a point on an edge of the rules, such as latitude 56 or longitude 0, belongs to
+// it); else a SpecialAreaMeridians meridian reaching into the zone or the hemisphere's polar
+// projection whose point is one (or lies within 0.5 m of one, the series' error near an edge);
+// else, as for data converted in fixed-zone mode far outside their zone, the zone's own meridian.
+// Every point ll2utm converted in variable-zone mode thus comes back, on every ellipsoid, within
+// 1 cm on the ground (5 cm in the Svalbard area, whose points lie up to 6 degrees from their
+// meridian), with one exception: in zone 31 a point at longitude 0 and the point 4.5 degrees east
+// of it (between 56 and 64 N; 1.5 degrees east between 72 and 84 N) get the same easting and
+// northing from ll2utm, and the answer is the one at longitude 0. Records with any other band are
+// converted as they say, with the central meridian of get_lambda0.
+// The usual record costs one look at the rules for the answer; the others a few more and, near
+// the polar caps' grid values, one polar inverse.
+//
 // A zone outside 1..61 shows "Invalid grid zone format", then "Unable to translate UTM to LL", and
 // returns without writing longitude or latitude. Eastings and northings are not checked: any
 // finite values give some point, NaN gives NaN, and the polar iteration ends after 100 passes.
-// Points converted forward inside the SpecialAreaMeridians do not come back exactly: the record
-// does not tell which meridian was used, and the zone's own is taken.
 void utm2ll(double easting, double northing, double& longitude, double& latitude, const ZoneRecord& zone);
 
 } // namespace GeoGrid

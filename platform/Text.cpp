@@ -127,6 +127,105 @@ bool isTrimmed(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// "NaN", "INF" and "INFINITY" in any letter case, as Str writes the first two and the C library
+// the others; the word must not run on into further letters or digits ("Info" is no number).
+double readWord(std::string_view text, bool negative)
+{
+    auto startsWithWord = [&](std::string_view word) {
+        if (text.size() < word.size() || !TextEquals(text.substr(0, word.size()), word))
+            return false;
+        if (text.size() == word.size())
+            return true;
+        const char next = lowerAscii(text[word.size()]);
+        return !((next >= 'a' && next <= 'z') || isDigit(next));
+    };
+    if (startsWithWord("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (startsWithWord("inf") || startsWithWord("infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return 0.0;
+}
+
+// Str's rounding: a magnitude rounded to this many significant digits, held as an integer of
+// that many digits and the decimal exponent of its first digit. Plain notation for exponents
+// plainFrom up to plainBelow - 1 of the rounded value, an exponent outside.
+constexpr int significantDigits = 12;
+constexpr int plainFrom = -5;
+constexpr int plainBelow = 15;
+
+struct Rounded {
+    std::uint64_t digits; // 10^11 <= digits < 10^12
+    int exponent;
+};
+
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Fast rounding for magnitudes of plain notation: one multiplication or division by an exactly
+// representable power of ten brings the digits to the units, off by at most 2^-13 there; the
+// rounding is therefore exact unless the value lies that close to a half, which is left to the
+// library (false).
+bool roundNearby(double magnitude, Rounded& r)
+{
+    if (!(magnitude >= 1e-5 && magnitude < 1e15))
+        return false;
+    // Decimal exponent from the binary one, corrected by one step where the estimate misses.
+    int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+    constexpr double low = 1e11;
+    constexpr double high = 1e12;
+    double scaled = 0.0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int shift = significantDigits - 1 - exponent; // -3 .. 16 in the plain range
+        if (shift > 22 || shift < -22)
+            return false;
+        scaled = shift >= 0 ? magnitude * exactPowersOfTen[shift] : magnitude / exactPowersOfTen[-shift];
+        if (scaled < low)
+            --exponent;
+        else if (scaled >= high)
+            ++exponent;
+        else
+            break;
+    }
+    if (!(scaled >= low && scaled < high))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3)
+        return false;
+    auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits == static_cast<std::uint64_t>(high)) {
+        digits /= 10;
+        ++exponent;
+    }
+    r = {digits, exponent};
+    return true;
+}
+
+// Rounding by the C++ library's correctly rounded scientific notation, for every magnitude.
+Rounded roundByLibrary(double x)
+{
+    char buffer[40];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
+                                         significantDigits - 1);
+    (void)ec;
+    // -d.ddddddddddde+XXX
+    Rounded r{0, 0};
+    const char* p = buffer;
+    if (*p == '-')
+        ++p;
+    for (; p < end && *p != 'e'; ++p) {
+        if (isDigit(*p))
+            r.digits = r.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    ++p; // 'e'
+    const bool negativeExponent = *p == '-';
+    ++p;
+    for (; p < end; ++p)
+        r.exponent = r.exponent * 10 + (*p - '0');
+    if (negativeExponent)
+        r.exponent = -r.exponent;
+    return r;
+}
 
 } // namespace
 
@@ -134,7 +233,7 @@ double Val(std::string_view text)
 {
     const NumberSpan s = scanNumber(text);
     if (!s.found)
-        return 0.0;
+        return readWord(text.substr(s.begin), s.negative);
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(text.data() + s.begin, text.data() + s.end, value,
                                            std::chars_format::general);
@@ -154,13 +253,63 @@ std::string Str(double x)
         return x > 0 ? "INF" : "-INF";
     if (x == 0)
         return "0";
-    char buffer[64];
-    const double magnitude = std::fabs(x);
-    // Both forms are the shortest text that reads back to x; 64 characters hold any double.
-    const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::scientific;
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, format);
-    (void)ec;
-    return std::string(buffer, end);
+    Rounded r{};
+    if (!roundNearby(std::fabs(x), r))
+        r = roundByLibrary(x);
+
+    // Significant digits without the trailing zeros; two halves, so that the divisions of one
+    // need not wait for the other's.
+    static_assert(significantDigits == 12);
+    char digits[significantDigits];
+    auto high = static_cast<std::uint32_t>(r.digits / 1000000);
+    auto low = static_cast<std::uint32_t>(r.digits % 1000000);
+    for (int i = 5; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + high % 10);
+        digits[i + 6] = static_cast<char>('0' + low % 10);
+        high /= 10;
+        low /= 10;
+    }
+    int count = significantDigits;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    char buffer[32];
+    char* out = buffer;
+    if (x < 0)
+        *out++ = '-';
+    if (r.exponent >= plainFrom && r.exponent < plainBelow) {
+        if (r.exponent < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = -1; i > r.exponent; --i)
+                *out++ = '0';
+            for (int i = 0; i < count; ++i)
+                *out++ = digits[i];
+        } else {
+            for (int i = 0; i <= r.exponent; ++i)
+                *out++ = i < count ? digits[i] : '0';
+            if (count > r.exponent + 1) {
+                *out++ = '.';
+                for (int i = r.exponent + 1; i < count; ++i)
+                    *out++ = digits[i];
+            }
+        }
+    } else {
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = '.';
+            for (int i = 1; i < count; ++i)
+                *out++ = digits[i];
+        }
+        *out++ = 'e';
+        *out++ = r.exponent < 0 ? '-' : '+';
+        const int e = std::abs(r.exponent);
+        if (e >= 100)
+            *out++ = static_cast<char>('0' + e / 100);
+        *out++ = static_cast<char>('0' + e / 10 % 10);
+        *out++ = static_cast<char>('0' + e % 10);
+    }
+    return std::string(buffer, out);
 }
 
 std::string Str(std::int64_t n)

@@ -12,13 +12,21 @@ namespace platform {
 
 // Reads the longest leading decimal number after leading spaces and tabs: optional sign, digits
 // with at most one point, optional exponent; the rest of the text is ignored. No number gives 0.
-// Beyond the Double range: +/-infinity; below its smallest magnitude: zero. "inf", "nan" and hex
-// are not decimal numbers and give 0.
+// Beyond the Double range: +/-infinity; below its smallest magnitude: zero. Hex is not a decimal
+// number and gives 0.
+// What Str writes for the values that are no numbers reads back: in place of the number, the
+// words "NaN", "INF" or "INFINITY" in any letter case, with the same optional sign, give NaN
+// (whatever its sign, as "-nan" from C's printf) and +/-infinity. The word must end there or be
+// followed by a character other than a letter or digit ("INF\t", "nan(1)"); "Info", "Nancy" or
+// "INF1" are no numbers and give 0.
 double Val(std::string_view text);
 
-// The shortest text that Val reads back to the same Double: plain decimal notation when
-// 1e-5 <= |x| < 1e15, with an exponent ("1e-07", "1.5e+15") outside that range. Zero and minus
-// zero give "0", NaN "NaN", infinities "INF" and "-INF".
+// x rounded to 12 significant digits, written with as few digits as that value needs (trailing
+// zeros dropped): plain decimal notation when the rounded value lies in 1e-5 <= |x| < 1e15, with
+// an exponent of at least two digits outside that range ("1e-07", "1.5e+15"). Zero and minus zero
+// give "0", NaN "NaN", infinities "INF" and "-INF". Twelve digits are 0.01 mm for a northing and
+// 1e-9 degree for a longitude; Val reads the text back to within half a unit of the twelfth digit,
+// and Str of what it reads gives the same text again.
 std::string Str(double x);
 // Plain digits, with a leading minus when negative.
 std::string Str(std::int64_t n);

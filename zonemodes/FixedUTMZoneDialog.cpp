@@ -7,6 +7,8 @@
 #include "platform/Text.h"
 #include "pointfiles/PointRow.h"
 
+#include <cmath>
+
 namespace {
 
 // Smallest and largest longitude of a table column; both 0 when no row takes part.
@@ -17,6 +19,9 @@ struct Span {
 
     void add(double longitude)
     {
+        // "NaN" in a cell is no longitude at all.
+        if (std::isnan(longitude))
+            return;
         if (!seen) {
             min = max = longitude;
             seen = true;

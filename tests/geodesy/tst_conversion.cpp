@@ -2,8 +2,7 @@
 // on every ellipsoid of the program, and input that must neither hang nor misbehave.
 
 #include "geodesy/GeoGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Testing.h"
+#include "CapturedMessages.h"
 
 #include <QtTest>
 
@@ -43,14 +42,13 @@ class TestConversion : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::testing::install();
-        GeoGrid::setMessageFunction(platform::MsgBox);
+        capturedmessages::install();
     }
     void init()
     {
         setWgs84();
         GeoGrid::FixedUTMZone = false;
-        platform::testing::clearMessages();
+        capturedmessages::clear();
     }
     void cleanup() { GeoGrid::FixedUTMZone = false; }
 
@@ -125,7 +123,7 @@ void TestConversion::forward()
     if (!std::isnan(northing)) {
         QVERIFY2(std::abs(n - northing) <= halfMillimetre, qPrintable(QString::number(n, 'f', 4)));
     }
-    QVERIFY(platform::testing::messages().empty());
+    QVERIFY(capturedmessages::messages().empty());
 }
 
 void TestConversion::inverse_data()
@@ -167,7 +165,7 @@ void TestConversion::inverse()
                                              .arg(gotLon, 0, 'f', 10)
                                              .arg(gotLat, 0, 'f', 10)
                                              .arg(metres * 1e3)));
-    QVERIFY(platform::testing::messages().empty());
+    QVERIFY(capturedmessages::messages().empty());
 }
 
 void TestConversion::poleLongitudeIsZero_data()
@@ -208,7 +206,7 @@ void TestConversion::badZone()
     double lat = -22.25;
     GeoGrid::utm2ll(500000.0, 5000000.0, lon, lat, GeoGrid::ZoneRecord{0, zone, 15});
 
-    QCOMPARE(platform::testing::messages(),
+    QCOMPARE(capturedmessages::messages(),
              (std::vector<std::string>{"Invalid grid zone format", "Unable to translate UTM to LL"}));
     QCOMPARE(lon, 11.5);
     QCOMPARE(lat, -22.25);
@@ -254,8 +252,8 @@ void TestConversion::roundTrip_data()
 }
 
 // Forward, then back through a zone record as the program's tables set it from a typed zone:
-// the zone signed by the hemisphere, band 5 (south) or 15 (north). Zones away from the
-// Norway/Svalbard areas, whose meridians the record cannot carry.
+// the zone signed by the hemisphere, band 5 (south) or 15 (north), on a regular grid across whole
+// zones (tst_roundtrip covers the special areas and the polar caps).
 void TestConversion::roundTrip()
 {
     QFETCH(double, a);
@@ -287,7 +285,7 @@ void TestConversion::roundTrip()
         }
     }
     QVERIFY2(worst <= 0.001, qPrintable(QStringLiteral("%1 mm at %2").arg(worst * 1e3).arg(where)));
-    QVERIFY(platform::testing::messages().empty());
+    QVERIFY(capturedmessages::messages().empty());
 }
 
 void TestConversion::oddInputEnds_data()
@@ -327,7 +325,7 @@ void TestConversion::oddInputEnds()
     double n = 1.0;
     GeoGrid::ll2utm(lon, lat, e, n, record);
     QCOMPARE(std::isnan(e) || std::isnan(n), nanOut);
-    QVERIFY(platform::testing::messages().empty());
+    QVERIFY(capturedmessages::messages().empty());
 }
 
 QTEST_MAIN(TestConversion)

@@ -3,8 +3,7 @@
 // accuracy the header promises; a mistyped coefficient of the series breaks them.
 
 #include "geodesy/GeoGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Testing.h"
+#include "CapturedMessages.h"
 
 #include <GeographicLib/PolarStereographic.hpp>
 #include <GeographicLib/TransverseMercatorExact.hpp>
@@ -73,18 +72,17 @@ class TestReference : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::testing::install();
-        GeoGrid::setMessageFunction(platform::MsgBox);
+        capturedmessages::install();
     }
     void init()
     {
         GeoGrid::FixedUTMZone = false;
-        platform::testing::clearMessages();
+        capturedmessages::clear();
     }
     void cleanup()
     {
         GeoGrid::FixedUTMZone = false;
-        QVERIFY(platform::testing::messages().empty());
+        QVERIFY(capturedmessages::messages().empty());
     }
 
     void transverseMercator_data();
@@ -197,11 +195,16 @@ void TestReference::polar()
     Worst forward;
     Worst inverse;
     for (const bool north : {true, false}) {
-        for (const double depth : depths) {
-            if (north && depth > 6.0) {
-                break;
+        const double limit = north ? 84.0 : -80.0;
+        const double toPole = north ? 6.0 : 10.0;
+        // Metres and centimetres from the pole, where 1 - sin(latitude) has lost its digits.
+        std::vector<double> capDepths = depths;
+        capDepths.insert(capDepths.end(), {toPole - 1e-5, toPole - 1e-6, toPole - 1e-7});
+        for (const double depth : capDepths) {
+            if (depth > toPole) {
+                continue;
             }
-            const double lat = north ? 84.0 + depth : -80.0 - depth;
+            const double lat = north ? limit + depth : limit - depth;
             for (double lon = -180.0; lon < 180.0; lon += 7.5) {
                 double x = noValue;
                 double y = noValue;

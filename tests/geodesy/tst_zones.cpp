@@ -2,8 +2,7 @@
 // central meridian and acceptance of a zone record (inverse).
 
 #include "geodesy/GeoGrid.h"
-#include "platform/MsgBox.h"
-#include "platform/Testing.h"
+#include "CapturedMessages.h"
 
 #include <QtTest>
 
@@ -24,13 +23,12 @@ class TestZones : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::testing::install();
-        GeoGrid::setMessageFunction(platform::MsgBox);
+        capturedmessages::install();
     }
     void init()
     {
         GeoGrid::FixedUTMZone = false;
-        platform::testing::clearMessages();
+        capturedmessages::clear();
     }
     void cleanup() { GeoGrid::FixedUTMZone = false; }
 
@@ -200,11 +198,11 @@ void TestZones::lambda0()
         QCOMPARE(status, std::int64_t{0});
         QVERIFY2(std::abs(lambda0 * degreesPerRadian - meridian) < 1e-9,
                  qPrintable(QString::number(lambda0 * degreesPerRadian)));
-        QVERIFY(platform::testing::messages().empty());
+        QVERIFY(capturedmessages::messages().empty());
     } else {
         QCOMPARE(status, std::int64_t{-1});
         QCOMPARE(lambda0, untouched);
-        QCOMPARE(platform::testing::messages(), (std::vector<std::string>{"Invalid grid zone format"}));
+        QCOMPARE(capturedmessages::messages(), (std::vector<std::string>{"Invalid grid zone format"}));
     }
 }
 

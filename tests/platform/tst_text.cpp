@@ -7,9 +7,11 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <locale>
@@ -116,9 +118,24 @@ void TextTest::val_data()
     QTest::newRow("space after sign") << QByteArray("- 5") << 0.0;
     QTest::newRow("exponent without mantissa") << QByteArray("e5") << 0.0;
     QTest::newRow("line feed is not skipped") << QByteArray("\n5") << 0.0;
-    QTest::newRow("inf is not a number") << QByteArray("inf") << 0.0;
-    QTest::newRow("nan is not a number") << QByteArray("nan") << 0.0;
     QTest::newRow("hex stops at x") << QByteArray("0x1A") << 0.0;
+
+    // The words Str writes for what is no number, and the C library's spellings of them.
+    QTest::newRow("NaN as Str writes it") << QByteArray("NaN") << notANumber;
+    QTest::newRow("nan after spaces and tabs") << QByteArray(" \t nan") << notANumber;
+    QTest::newRow("signed NaN is NaN") << QByteArray("-NAN") << notANumber;
+    QTest::newRow("INF as Str writes it") << QByteArray("INF") << inf;
+    QTest::newRow("-INF as Str writes it") << QByteArray("-INF") << -inf;
+    QTest::newRow("plus sign and lower case") << QByteArray("+inf") << inf;
+    QTest::newRow("spelt out") << QByteArray("-Infinity") << -inf;
+    QTest::newRow("word followed by a tab") << QByteArray("INF\t12") << inf;
+    QTest::newRow("nan with a payload") << QByteArray("nan(1)") << notANumber;
+    QTest::newRow("word running on is no number") << QByteArray("Info") << 0.0;
+    QTest::newRow("name starting with nan") << QByteArray("Nancy") << 0.0;
+    QTest::newRow("word followed by a digit") << QByteArray("INF1") << 0.0;
+    QTest::newRow("infinity cut short") << QByteArray("infinit") << 0.0;
+    QTest::newRow("space after the sign") << QByteArray("- INF") << 0.0;
+    QTest::newRow("line feed before the word") << QByteArray("\nNaN") << 0.0;
 
     QTest::newRow("overflow") << QByteArray("1e400") << inf;
     QTest::newRow("negative overflow") << QByteArray("-1e400") << -inf;
@@ -144,7 +161,13 @@ void TextTest::strDouble_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("easting") << 584482.352097853 << QByteArray("584482.352097853");
+    // Expected texts are C's printf("%.12g") of the value, written in plain notation from 1e-5 up
+    // to below 1e15.
+    QTest::newRow("easting, rounded up") << 584482.352097853 << QByteArray("584482.352098");
+    QTest::newRow("northing, trailing zero dropped") << 4505935.86960492 << QByteArray("4505935.8696");
+    QTest::newRow("inverse noise beyond 12 digits") << -74.00000000001 << QByteArray("-74");
+    QTest::newRow("12 digits kept") << -33.8999999999 << QByteArray("-33.8999999999");
+    QTest::newRow("fraction") << 2.0 / 3 << QByteArray("0.666666666667");
     QTest::newRow("whole number") << 10000000.0 << QByteArray("10000000");
     QTest::newRow("small") << 1e-7 << QByteArray("1e-07");
     QTest::newRow("minus zero") << -0.0 << QByteArray("0");
@@ -153,16 +176,24 @@ void TextTest::strDouble_data()
     QTest::newRow("infinity") << inf << QByteArray("INF");
     QTest::newRow("minus infinity") << -inf << QByteArray("-INF");
     QTest::newRow("negative fraction") << -2.5 << QByteArray("-2.5");
-    QTest::newRow("shortest, not 17 digits") << 0.1 << QByteArray("0.1");
-    QTest::newRow("sum that needs 17 digits") << 0.1 + 0.2 << QByteArray("0.30000000000000004");
+    QTest::newRow("shortest") << 0.1 << QByteArray("0.1");
+    QTest::newRow("sum off in the 17th digit") << 0.1 + 0.2 << QByteArray("0.3");
+    QTest::newRow("tie goes to the even digit") << 123456789012.5 << QByteArray("123456789012");
+    QTest::newRow("tie, odd digit rounds up") << 123456789013.5 << QByteArray("123456789014");
+    QTest::newRow("leading zeros not counted") << 0.000123456789012345 << QByteArray("0.000123456789012");
     QTest::newRow("lower end of plain") << 1e-5 << QByteArray("0.00001");
+    QTest::newRow("rounds up to the lower end of plain") << 9.999999999999e-6 << QByteArray("0.00001");
     QTest::newRow("just below plain") << 9.99e-6 << QByteArray("9.99e-06");
-    QTest::newRow("upper end of plain") << 999999999999999.9 << QByteArray("999999999999999.9");
-    QTest::newRow("15 digits") << 123456789012345.0 << QByteArray("123456789012345");
+    QTest::newRow("15 digits, zeros after the twelfth") << 123456789012345.0 << QByteArray("123456789012000");
+    QTest::newRow("rounds up to a power of ten") << 99999999999999.99 << QByteArray("100000000000000");
+    QTest::newRow("rounds up past plain") << 999999999999999.9 << QByteArray("1e+15");
     QTest::newRow("first with exponent") << 1e15 << QByteArray("1e+15");
+    QTest::newRow("exponent with a fraction") << 1.5e15 << QByteArray("1.5e+15");
     QTest::newRow("negative with exponent") << -1.5e-10 << QByteArray("-1.5e-10");
-    QTest::newRow("largest double") << std::numeric_limits<double>::max() << QByteArray("1.7976931348623157e+308");
-    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << QByteArray("5e-324");
+    QTest::newRow("three-digit exponent") << 1e100 << QByteArray("1e+100");
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << QByteArray("1.79769313486e+308");
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min()
+                                        << QByteArray("4.94065645841e-324");
 }
 
 void TextTest::strDouble()
@@ -172,7 +203,9 @@ void TextTest::strDouble()
     QCOMPARE(bytes(Str(x)), expected);
 }
 
-// Val reads back exactly what Str wrote, over doubles of every magnitude.
+// Over doubles of every magnitude: Str's text is the same number as C's printf("%.12e") of x
+// (the same double once read), carries no trailing zero, and reads back to a value whose text
+// is the same again, so that a cell read and rewritten does not drift.
 void TextTest::strRoundTrip()
 {
     std::mt19937_64 random(20240611);
@@ -180,11 +213,28 @@ void TextTest::strRoundTrip()
         const std::uint64_t bits = random();
         double x = 0;
         std::memcpy(&x, &bits, sizeof x);
-        if (std::isnan(x) || x == 0)
+        // Half the draws near the magnitudes the tables hold, so that the plain notation is
+        // well covered.
+        if (i % 2 == 0)
+            x = std::ldexp(std::fmod(std::abs(x), 1.0) + 1.0, static_cast<int>(bits % 90) - 20) * (x < 0 ? -1 : 1);
+        if (std::isnan(x) || x == 0 || std::isinf(x))
             continue;
         const std::string text = Str(x);
-        if (!same(platform::Val(text), x))
-            QFAIL(qPrintable(QStringLiteral("%1 reads back as another double").arg(QString::fromStdString(text))));
+
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.11e", x);
+        for (char& c : reference) // the C library writes the locale's decimal separator
+            if (c == ',')
+                c = '.';
+        const double value = platform::Val(text);
+        if (!same(value, platform::Val(reference)))
+            QFAIL(qPrintable(QStringLiteral("%1 is not %2").arg(QString::fromStdString(text), reference)));
+        const std::size_t mantissaEnd = std::min(text.find('e'), text.size());
+        if (text.find('.') != std::string::npos && text[mantissaEnd - 1] == '0')
+            QFAIL(qPrintable(QStringLiteral("%1 has a trailing zero").arg(QString::fromStdString(text))));
+        if (Str(value) != text)
+            QFAIL(qPrintable(QStringLiteral("%1 reads back as a value written %2")
+                                 .arg(QString::fromStdString(text), QString::fromStdString(Str(value)))));
     }
 }
 

@@ -142,7 +142,10 @@ void FixedDialogTest::span_data()
     QTest::newRow("huge longitudes") << kTable << QStringList{"-1e400", "1e400"} << false << lowest << 0LL << highest;
     QTest::newRow("huge longitude alone") << kTable << QStringList{"1e400"} << false << highest << highest << highest;
     QTest::newRow("far but finite") << kTable << QStringList{"1e300"} << false << highest << highest << highest;
-    QTest::newRow("not a number reads as 0") << kTable << QStringList{"nan", "NaN"} << false << 31LL << 31LL << 31LL;
+    // A cell that holds no number has no zone and no say in the span.
+    QTest::newRow("not a number left out") << kTable << QStringList{"nan", "NaN"} << false << 31LL << 31LL << 31LL;
+    QTest::newRow("not a number beside points") << kTable << QStringList{"10", "NaN", "20"} << false << 32LL << 33LL
+                                                << 34LL;
 }
 
 void FixedDialogTest::span()
