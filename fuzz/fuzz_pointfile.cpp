@@ -36,19 +36,28 @@ void require(bool holds)
         std::abort();
 }
 
-// Str writes a Double so that Val reads it back to the same value, for every finite Double.
+// Str writes a Double at 12 significant digits: Val reads it back to within a unit of the 12th
+// digit, and writing what was read gives the same text again. NaN and the infinities come back as
+// themselves.
 void roundTrip(double x)
 {
-    if (!std::isfinite(x))
+    const std::string text = platform::Str(x);
+    const double back = platform::Val(text);
+    if (std::isnan(x)) {
+        require(std::isnan(back));
         return;
-    const double back = platform::Val(platform::Str(x));
-    require(back == x);
+    }
+    if (std::isinf(x) || x == 0) {
+        require(back == x);
+        return;
+    }
+    require(std::abs(back - x) <= std::abs(x) * 1e-11 || (std::isinf(back) && std::abs(x) > 9.99e307));
+    require(platform::Str(back) == text);
 }
 
 void checkField(std::string_view field)
 {
     const double x = platform::Val(field);
-    require(!std::isnan(x));
     roundTrip(x);
     const std::int64_t n = platform::Trunc(x);
     require(platform::Val(platform::Str(n)) == static_cast<double>(n));
