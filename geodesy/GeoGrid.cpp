@@ -488,13 +488,13 @@ void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& 
 
 void get_lambda0(const ZoneRecord& zone, double& lambda0, std::int64_t& status)
 {
-    const std::int64_t z = platform::Trunc(platform::Abs(static_cast<double>(zone[1])));
+    const std::int64_t z = platform::Trunc(platform::Abs(static_cast<double>(zone[ZoneNumber])));
     if (z - 1 < 0 || z - 1 > 60) {
         showMessage("Invalid grid zone format");
         status = -1;
         return;
     }
-    const double lat0 = static_cast<double>(zone[2]) * 8 - 80; // the band's lower edge
+    const double lat0 = static_cast<double>(zone[BandIndex]) * 8 - 80; // the band's lower edge
     const double west = static_cast<double>((z - 1) * 6 - 180); // the zone's western edge
     lambda0 = meridianDegrees(lat0, west, west + 3) / degreesPerRadian;
     status = 0;

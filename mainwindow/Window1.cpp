@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "pointfiles/PointFile.h"
+#include "pointfiles/PointRow.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -81,10 +82,10 @@ void Window1::CreateControls0()
 
     auto& listbox1 = AddControl<Listbox>("Listbox1", &tabPanel, PageTable);
     designPlace(listbox1, 34, 75, 748, 551, true, true, true, true, 0);
-    listbox1.SetColumnCount(6);
+    listbox1.SetColumnCount(PointRow::ColumnCount);
     listbox1.SetHasHeading(true);
-    const char* headings[] = {"No", "Longitude", "Latitude", "Zone", "Easting", "Northing"};
-    for (int column = 0; column < 6; ++column)
+    const char* headings[PointRow::ColumnCount] = {"No", "Longitude", "Latitude", "Zone", "Easting", "Northing"};
+    for (std::int64_t column = 0; column < PointRow::ColumnCount; ++column)
         listbox1.Heading(column, headings[column]);
     listbox1.ColumnWidths("");
     listbox1.SetSelectionType(1);
