@@ -12,13 +12,13 @@
 // "base MB" the resident size before it.
 
 #include "../tests/TestApp.h"
+#include "ProgramBench.h"
 #include "import/ParseTextFileWindow.h"
 
 #include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,13 +32,7 @@ namespace {
 
 constexpr int Lines = 1'000'000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString pathOf(const char* name) { return folder().filePath(name); }
+using bench::pathOf;
 
 using bench::resetPeak;
 using bench::statusKilobytes;
@@ -159,17 +153,7 @@ BENCHMARK_CAPTURE(BM_Import, UtmZoneColumn, "utm.csv", true)
 // PROJ's command-line converter on the same million points, input and output in files.
 void BM_Cs2cs(benchmark::State& state, const char* input, bool inverse)
 {
-    QStringList arguments{"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=33", "+datum=WGS84"};
-    if (inverse)
-        arguments = QStringList{"+proj=utm", "+zone=33", "+datum=WGS84", "+to", "+proj=longlat", "+datum=WGS84"};
-    for (auto _ : state) {
-        QProcess cs2cs;
-        cs2cs.setStandardInputFile(pathOf(input));
-        cs2cs.setStandardOutputFile(pathOf("cs2cs-output.txt"));
-        cs2cs.start("cs2cs", arguments);
-        if (!cs2cs.waitForFinished(-1) || cs2cs.exitCode() != 0)
-            state.SkipWithError("cs2cs did not run (Debian package proj-bin)");
-    }
+    bench::runCs2cs(state, input, inverse ? bench::cs2csInverse : bench::cs2csForward);
 }
 BENCHMARK_CAPTURE(BM_Cs2cs, Geographic, "cs2cs-geographic.txt", false)
     ->Unit(benchmark::kMillisecond)
@@ -179,15 +163,4 @@ BENCHMARK_CAPTURE(BM_Cs2cs, Utm, "cs2cs-utm.txt", true)->Unit(benchmark::kMillis
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testapp::startProgram();
-    writeInputs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    platform::closeAllWindows();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runProgramBenchmarks(argc, argv, writeInputs); }

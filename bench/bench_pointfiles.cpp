@@ -10,13 +10,13 @@
 // with the largest table seen.
 
 #include "../tests/TestApp.h"
+#include "ProgramBench.h"
 #include "mainwindow/SelectDatumDialog.h"
 
 #include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,13 +31,7 @@ namespace {
 
 constexpr int Lines = 1'000'000;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString pathOf(const char* name) { return folder().filePath(name); }
+using bench::pathOf;
 
 using bench::resetPeak;
 using bench::statusKilobytes;
@@ -134,30 +128,9 @@ void BM_SaveTable(benchmark::State& state)
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // PROJ's command-line converter on the same million points, input and output in files.
-void BM_Cs2cs(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QProcess cs2cs;
-        cs2cs.setStandardInputFile(pathOf("cs2cs-input.txt"));
-        cs2cs.setStandardOutputFile(pathOf("cs2cs-output.txt"));
-        cs2cs.start("cs2cs", {"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=33", "+datum=WGS84"});
-        if (!cs2cs.waitForFinished(-1) || cs2cs.exitCode() != 0)
-            state.SkipWithError("cs2cs did not run (Debian package proj-bin)");
-    }
-}
+void BM_Cs2cs(benchmark::State& state) { bench::runCs2cs(state, "cs2cs-input.txt", bench::cs2csForward); }
 BENCHMARK(BM_Cs2cs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testapp::startProgram();
-    writeInputs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    platform::closeAllWindows();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runProgramBenchmarks(argc, argv, writeInputs); }
