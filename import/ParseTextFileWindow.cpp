@@ -20,7 +20,6 @@ namespace {
 constexpr int kLocationsGeographic = 0;
 constexpr int kLocationsUtm = 1;
 constexpr int kHeaderKind = 1;
-constexpr int kSmallTextSize = 0;
 
 void designPlace(platform::Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
                  bool lockRight, bool lockBottom, int tabIndex)
@@ -134,9 +133,9 @@ void ParseTextFileWindow::CreateControls0()
     explanation.SetText(
         "The program does not recognize the format of this text file, which has been parsed into rows and columns.");
     explanation.SetMultiLine(true);
-    // The designer's size 11 is its small text, two points under an ordinary size of 13; our
-    // ordinary size is already that small, and 11 points would not fit the designer's width.
-    explanation.SetTextSize(kSmallTextSize);
+    // The designer's size 11 is its small text, two points under its ordinary 13: the explanation
+    // fits its one line only that small.
+    explanation.SetSmallText(true);
 
     auto& okay = AddControl<PushButton>("PushButton1");
     designPlace(okay, 516, 355, 80, 20, false, false, true, true, 7);
@@ -228,7 +227,7 @@ void ParseTextFileWindow::CreateControls0()
     auto& locationsCaption = AddControl<Label>("Label10");
     designPlace(locationsCaption, 20, 227, 124, 20, true, false, false, true, 14);
     locationsCaption.SetText("Locations in this file are");
-    locationsCaption.SetTextSize(kSmallTextSize);
+    locationsCaption.SetSmallText(true);
 }
 
 // --- Controls ----------------------------------------------------------------------------------

@@ -187,6 +187,12 @@ void Label::SetTextSize(int points)
     applyFont();
 }
 
+void Label::SetSmallText(bool on)
+{
+    smallText_ = on;
+    applyFont();
+}
+
 void Label::SetBold(bool on)
 {
     bold_ = on;
@@ -210,7 +216,9 @@ void Label::applyFont()
 {
     // Only what is set here overrides the font the label inherits.
     QFont font;
-    if (textSize_ > 0)
+    if (smallText_)
+        font.setPointSizeF(QFont().pointSizeF() * 11.0 / 13.0);
+    else if (textSize_ > 0)
         font.setPointSize(textSize_);
     font.setBold(bold_);
     as<QLabel>(*this)->setFont(font);

@@ -111,6 +111,11 @@ public:
     // Points; 0 is the platform's ordinary size.
     int TextSize() const { return textSize_; }
     void SetTextSize(int points);
+    // Small text: the platform's ordinary size scaled as a designer's small text (11) stands to its
+    // ordinary text (13), so that text laid out for that small size fits its box here too.
+    // Overrides TextSize.
+    bool SmallText() const { return smallText_; }
+    void SetSmallText(bool on);
     bool Bold() const { return bold_; }
     void SetBold(bool on);
     // Wraps long text over several lines (line breaks in the text always break).
@@ -126,6 +131,7 @@ private:
 
     std::string text_;
     int textSize_ = 0;
+    bool smallText_ = false;
     bool bold_ = false;
     bool multiLine_ = false;
     int textAlign_ = 0;
