@@ -77,8 +77,8 @@ private slots:
     void layout_data();
     void layout();
     void layoutShowsEveryGridColumnOnce();
-    void locColumnsOfThePartExample_data();
-    void locColumnsOfThePartExample();
+    void locColumnsOfANamedPointFile_data();
+    void locColumnsOfANamedPointFile();
     void acceptedChoices_data();
     void acceptedChoices();
     void refusedChoices_data();
@@ -185,7 +185,7 @@ void ParsedFileTableTest::layoutShowsEveryGridColumnOnce()
     }
 }
 
-void ParsedFileTableTest::locColumnsOfThePartExample_data()
+void ParsedFileTableTest::locColumnsOfANamedPointFile_data()
 {
     QTest::addColumn<LocationKind>("kind");
     QTest::addColumn<QList<qint64>>("loc");
@@ -197,7 +197,7 @@ void ParsedFileTableTest::locColumnsOfThePartExample_data()
 }
 
 // Grid: row number, name, longitude (easting), latitude (northing), height.
-void ParsedFileTableTest::locColumnsOfThePartExample()
+void ParsedFileTableTest::locColumnsOfANamedPointFile()
 {
     QFETCH(LocationKind, kind);
     QFETCH(QList<qint64>, loc);
