@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
+#include <cstdint>
+
 namespace platform {
 
 namespace {
@@ -428,12 +430,13 @@ bool Canvas::wheel(int x, int y, int angleX, int angleY, bool shift)
         angleX = angleY;
         angleY = 0;
     }
-    wheelRestX_ -= angleX * perNotch;
-    wheelRestY_ -= angleY * perNotch;
-    const int deltaX = wheelRestX_ / notch;
-    const int deltaY = wheelRestY_ / notch;
-    wheelRestX_ -= deltaX * notch;
-    wheelRestY_ -= deltaY * notch;
+    // In 64 bits: a wheel event can carry any angle, and the rest left over is under a notch.
+    const std::int64_t restX = std::int64_t{wheelRestX_} - std::int64_t{angleX} * perNotch;
+    const std::int64_t restY = std::int64_t{wheelRestY_} - std::int64_t{angleY} * perNotch;
+    const auto deltaX = static_cast<int>(restX / notch);
+    const auto deltaY = static_cast<int>(restY / notch);
+    wheelRestX_ = static_cast<int>(restX % notch);
+    wheelRestY_ = static_cast<int>(restY % notch);
     if (!MouseWheel || (deltaX == 0 && deltaY == 0))
         return false;
     return detail::guarded([this] { return detail::eventName(*this, "MouseWheel"); },

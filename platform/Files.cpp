@@ -21,6 +21,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +215,26 @@ bool readAll(QFile& file, std::string& contents)
     return true;
 }
 
+// The system's reason when the folder of `item` takes no new file for want of room (a full disk, a
+// quota); "" when it does, or refuses for any other reason.
+std::string diskFullReason(const FolderItem& item)
+{
+#ifdef Q_OS_UNIX
+    QByteArray probe = QFile::encodeName(QFileInfo(qPath(item)).absolutePath() + QStringLiteral("/.gridwell-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+        return {};
+    }
+    if (errno == ENOSPC || errno == EDQUOT)
+        return systemReason(errno);
+#else
+    Q_UNUSED(item);
+#endif
+    return {};
+}
+
 } // namespace
 
 FolderItem::FolderItem(std::string path) : path_(std::move(path)) {}
@@ -340,7 +361,9 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
         return nullptr;
     }
     auto output = std::make_unique<QSaveFile>(qPath(file));
-    if (output->open(QIODevice::WriteOnly))
+    // Unbuffered: QSaveFile's own buffer is written out only in commit(), which puts the file in
+    // place even when that last write failed (a full disk). Lines are gathered in buffer_ instead.
+    if (output->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(output), false));
 
     // The folder took no temporary file (or the file is not writable, which the direct open
@@ -348,6 +371,12 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
     std::error_code failed;
     if (!std::filesystem::is_regular_file(fsPath(file), failed)) {
         error = output->errorString().toStdString();
+        return nullptr;
+    }
+    // A full disk takes no temporary file either; writing in place there would empty the earlier
+    // file and then fail.
+    if (const std::string full = diskFullReason(file); !full.empty()) {
+        error = full;
         return nullptr;
     }
     auto direct = std::make_unique<QFile>(qPath(file));

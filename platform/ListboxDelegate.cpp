@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <limits>
@@ -245,8 +246,10 @@ bool ListboxDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
     if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString tip = index.isValid() ? toolTip(option, index) : QString();
-    // Kept while the mouse stays over the cell.
-    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    // A tool tip that looks like markup is laid out as markup, images it names loaded from disk:
+    // a cell's text is always shown as the text it is. Kept while the mouse stays over the cell.
+    const QString shown = tip.isEmpty() ? tip : Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap);
+    QToolTip::showText(event->globalPos(), shown, view->viewport(), option.rect);
     event->setAccepted(!tip.isEmpty());
     return event->isAccepted();
 }

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -307,6 +308,10 @@ void ControlsTest::canvasWheel_data()
     QTest::newRow("one notch right") << QList<QPoint>{{-120, 0}} << false << QPoint(3, 0);
     QTest::newRow("eight fine steps make a notch") << QList<QPoint>(8, QPoint(0, -15)) << false << QPoint(0, 3);
     QTest::newRow("Shift turns the wheel sideways") << QList<QPoint>{{0, -120}} << true << QPoint(3, 0);
+    // No wheel turns this far, but an event may say so: the sum stays defined.
+    constexpr int most = std::numeric_limits<int>::max();
+    QTest::newRow("the largest angle an event holds") << QList<QPoint>{{0, -most}} << false
+                                                      << QPoint(0, static_cast<int>(3LL * most / 120));
 }
 
 void ControlsTest::canvasWheel()

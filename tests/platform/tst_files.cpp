@@ -173,6 +173,7 @@ private slots:
     void replacesExistingFile();
     void destroyedWithoutCloseKeepsOldFile();
     void createFailure();
+    void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void folderTakingNoNewFileWritesInPlace();
     void saveFailureGivesTheSystemsReason_data();
@@ -398,16 +399,26 @@ void FilesTest::createFailure()
     QCOMPARE(readFile(path("file.txt")), QByteArray("x\n"));
 }
 
+void FilesTest::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<int>("lines");
+    // A small file fails only at its last write, when the stream is closed: that failure too
+    // must keep the old file and be reported.
+    QTest::newRow("small file, last write fails") << 200;
+    QTest::newRow("large file, fails on the way") << 100000;
+}
+
 void FilesTest::failedWriteKeepsOldFile()
 {
+    QFETCH(int, lines);
     QVERIFY(writeFile(path("out.txt"), "old\n"));
     std::string error;
     bool closed = true;
     {
-        const FileSizeLimit limit(64 * 1024);
+        const FileSizeLimit limit(lines < 1000 ? 1024 : 64 * 1024);
         auto output = TextOutputStream::Create(item(path("out.txt")), error);
         QVERIFY(output);
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < lines; ++i)
             output->WriteLine("a line of some length to pass the limit");
         closed = output->Close(error);
     }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <limits>
@@ -840,6 +841,9 @@ void TestListbox::cutCellShowsToolTip_data()
     QTest::newRow("fits its column") << "-74.0059731" << "";
     QTest::newRow("wider than its column") << wide << wide;
     QTest::newRow("longer than is shown") << long1500 << firstThousand + QChar(0x2026);
+    // Markup in a cell is text like any other: nothing laid out, no image named in it loaded.
+    const QString markup = "<img src=\"/nonexistent/x.png\"><b>-74</b> " + longText(30);
+    QTest::newRow("markup shows as typed") << markup << markup;
     QTest::newRow("empty") << "" << "";
 }
 
@@ -866,7 +870,9 @@ void TestListbox::cutCellShowsToolTip()
         QVERIFY(!QToolTip::isVisible());
     } else {
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), tip);
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), tip);
     }
     QToolTip::hideText();
 }
