@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -89,32 +91,42 @@ bool dispatch(const std::string& name, const MenuItem* item, Window* window)
     return false;
 }
 
-// The editing actions of a line editor (a text field, a cell editor).
+// Presses the platform's key for a standard editing action in `widget`.
+void pressStandardKey(QWidget& widget, QKeySequence::StandardKey key)
+{
+    const QKeySequence sequence(key);
+    if (sequence.isEmpty())
+        return;
+    const QKeyCombination combination = sequence[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(&widget, &press);
+}
+
+// The editing actions of a line editor (a text field, a cell editor): the editor's own keys, so
+// that the menu does exactly what the key does (a read-only field copies only; the cell editor's
+// preview of a very long text copies, cuts and replaces the whole text).
 bool editLine(QLineEdit& line, EditAction action)
 {
-    const bool writable = !line.isReadOnly();
     switch (action) {
     case EditAction::Undo:
-        if (writable)
-            line.undo();
+        pressStandardKey(line, QKeySequence::Undo);
         return true;
     case EditAction::Cut:
-        if (writable)
-            line.cut();
+        pressStandardKey(line, QKeySequence::Cut);
         return true;
     case EditAction::Copy:
-        line.copy();
+        pressStandardKey(line, QKeySequence::Copy);
         return true;
     case EditAction::Paste:
-        if (writable)
-            line.paste();
+        pressStandardKey(line, QKeySequence::Paste);
         return true;
     case EditAction::Clear:
-        if (writable && line.hasSelectedText())
-            line.del();
+        // Deletes the selection, never the character after the cursor.
+        if (line.hasSelectedText())
+            pressStandardKey(line, QKeySequence::Delete);
         return true;
     case EditAction::SelectAll:
-        line.selectAll();
+        pressStandardKey(line, QKeySequence::SelectAll);
         return true;
     }
     return false;

@@ -45,6 +45,8 @@ public:
         replaced_ = false;
         preview_ = index_.data(ListboxModel::TextBytesRole).toLongLong() > LongText;
         setReadOnly(preview_);
+        // The menu's Copy would copy the preview, not the text.
+        setContextMenuPolicy(preview_ ? Qt::NoContextMenu : Qt::DefaultContextMenu);
         if (preview_) {
             original_.clear();
             setText(index_.data(Qt::DisplayRole).toString());
@@ -60,6 +62,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (preview_ && event->matches(QKeySequence::Copy)) {
+            copyFromPreview();
+            return;
+        }
         if (preview_ && edits(*event)) {
             const bool wholeSelected = selectionLength() == text().size();
             if (wholeSelected && event->matches(QKeySequence::Cut))
@@ -96,6 +102,20 @@ private:
                event.matches(QKeySequence::DeleteCompleteLine);
     }
 
+    // The selected part of the cell's text: a selection that reaches the ellipsis reaches the end
+    // of the whole text.
+    void copyFromPreview()
+    {
+        if (!hasSelectedText())
+            return;
+        const qsizetype shown = text().size() - 1; // without the ellipsis
+        const qsizetype start = selectionStart();
+        if (start + selectionLength() > shown)
+            QGuiApplication::clipboard()->setText(index_.data(Qt::EditRole).toString().mid(start));
+        else
+            QGuiApplication::clipboard()->setText(selectedText());
+    }
+
     // Leaves the preview: with `replaceAll` the editor starts empty and the cell's text is to be
     // replaced; otherwise the whole text is loaded, the cursor and selection kept (a position
     // past the shown start, at the ellipsis, goes to the end of the text).
@@ -103,6 +123,7 @@ private:
     {
         preview_ = false;
         setReadOnly(false);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
         if (replaceAll) {
             replaced_ = true;
             setText(QString());

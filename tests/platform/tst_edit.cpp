@@ -80,6 +80,8 @@ private slots:
     void listboxTakesNoOtherAction_data();
     void listboxTakesNoOtherAction();
     void listboxKeys();
+    void longCellEditor_data();
+    void longCellEditor();
     void elsewhereNothing();
 
 private:
@@ -268,6 +270,47 @@ void EditTest::listboxKeys()
     QCOMPARE(clipboard(), QString("a\ta2\nb\tb2\nc\tc2\nd\td2\n"));
     // Neither key opened a cell editor.
     QVERIFY(!list.editorWidget());
+}
+
+void EditTest::longCellEditor_data()
+{
+    // A cell too long to edit as it is opens as a preview of its start, all selected; the menu
+    // and the keys act on the whole text all the same.
+    QTest::addColumn<EditAction>("action");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("copiedWhole");
+    QTest::addColumn<QString>("cell"); // after the edit ends; "whole" for the text unchanged
+    QTest::newRow("Copy") << EditAction::Copy << false << true << "whole";
+    QTest::newRow("Ctrl+C") << EditAction::Copy << true << true << "whole";
+    QTest::newRow("Cut") << EditAction::Cut << false << true << "";
+    QTest::newRow("Paste") << EditAction::Paste << false << false << "on the clipboard";
+    QTest::newRow("Delete") << EditAction::Clear << false << false << "";
+}
+
+void EditTest::longCellEditor()
+{
+    QFETCH(EditAction, action);
+    QFETCH(bool, byKey);
+    QFETCH(bool, copiedWhole);
+    QFETCH(QString, cell);
+    platform::Listbox& list = window_->list();
+    const std::string whole = std::string(150'000, '7') + "\t" + std::string(50'000, '8');
+    list.SetCell(1, 2, whole);
+    list.EditCell(1, 2);
+    QWidget* editor = list.editorWidget();
+    QVERIFY(editor);
+    editor->setFocus();
+
+    if (byKey)
+        QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    else
+        QVERIFY(platform::EditFocused(action));
+    list.CommitEdit();
+
+    QCOMPARE(clipboard().toStdString() == whole, copiedWhole);
+    if (!copiedWhole)
+        QCOMPARE(clipboard(), QStringLiteral("on the clipboard"));
+    QCOMPARE(list.Cell(1, 2), cell == "whole" ? whole : cell.toStdString());
 }
 
 void EditTest::elsewhereNothing()
