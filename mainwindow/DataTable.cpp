@@ -15,6 +15,11 @@ bool geographicMode(const Window1& window) { return window.RadioButton1().Value(
 
 std::int64_t firstInputColumn(bool geographic) { return geographic ? Longitude : Zone; }
 
+GeoGrid::ZoneRecord& recordForUtmRow(GeoGrid::ZoneRecord& scratch)
+{
+    return GeoGrid::FixedUTMZone ? scratch : GeoGrid::utmZone;
+}
+
 } // namespace DataTable
 
 using namespace DataTable;
@@ -50,8 +55,9 @@ void Window1::Listbox1_CellTextChange(platform::Listbox& listbox, std::int64_t r
         if (listbox.Cell(row, Easting).empty() || listbox.Cell(row, Northing).empty())
             return;
         PointRow::GeographicCells cells;
+        GeoGrid::ZoneRecord scratch{};
         PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), Val(listbox.Cell(row, Easting)),
-                               Val(listbox.Cell(row, Northing)), GeoGrid::utmZone, cells);
+                               Val(listbox.Cell(row, Northing)), recordForUtmRow(scratch), cells);
         listbox.SetCell(row, Longitude, cells.longitude);
         listbox.SetCell(row, Latitude, cells.latitude);
     }

@@ -27,6 +27,7 @@ void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
     platform::ClearVectorState();
     PointRow::UtmCells utm;
     PointRow::GeographicCells geographicCells;
+    GeoGrid::ZoneRecord scratch{};
     for (std::int64_t row = 0; row < rows; ++row) {
         if (geographic) {
             PointRow::toUtm(Val(listbox.Cell(row, Longitude)), Val(listbox.Cell(row, Latitude)), GeoGrid::utmZone, utm);
@@ -35,7 +36,7 @@ void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
             listbox.SetCell(row, Northing, utm.northing);
         } else {
             PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), Val(listbox.Cell(row, Easting)),
-                                   Val(listbox.Cell(row, Northing)), GeoGrid::utmZone, geographicCells);
+                                   Val(listbox.Cell(row, Northing)), recordForUtmRow(scratch), geographicCells);
             listbox.SetCell(row, Longitude, geographicCells.longitude);
             listbox.SetCell(row, Latitude, geographicCells.latitude);
         }

@@ -61,6 +61,7 @@ private slots:
     void geographicPassInFixedZone();
     void utmPassKeepsTypedZone();
     void utmPassRejectedZones();
+    void fixedZoneOutlastsUtmRows();
     void sameAxesStillRewrite();
     void emptyTableChangesOnlyAxes();
     void rowCountBeyondTable();
@@ -146,6 +147,31 @@ void DatumTest::utmPassRejectedZones()
         QCOMPARE(listbox.Cell(row, 2), std::string("0"));
     }
     QVERIFY(std::abs(cellValue(listbox, 1, 1) - 15.0) < 1e-7);
+}
+
+// In fixed-zone mode the shared record holds the fixed zone: neither the UTM pass nor a typed UTM
+// row replaces it (a refused zone would have left zone 0, and every later point there).
+void DatumTest::fixedZoneOutlastsUtmRows()
+{
+    Window1& window = Window1::instance();
+    window.RadioButton2().SetValue(true);
+    platform::Listbox& listbox = window.Listbox1();
+    addRows(listbox, {{"1", "", "", "0", "500000", "4500000"}, {"2", "", "", "-56", "333568.941", "6247473.337"}});
+    GeoGrid::FixedUTMZone = true;
+    GeoGrid::utmZone[1] = 33;
+
+    chooseDatum(window, 0);
+    platform::testing::typeIntoCell(listbox, 1, 3, "-55");
+    QCOMPARE(GeoGrid::utmZone[1], std::int64_t(33));
+
+    window.RadioButton1().SetValue(true);
+    addRows(listbox, {{"3", "", "", "", "", ""}});
+    platform::testing::typeIntoCell(listbox, 2, 1, "16");
+    platform::testing::typeIntoCell(listbox, 2, 2, "45");
+    QCOMPARE(listbox.Cell(2, 3), std::string("33"));
+    const auto [easting, northing] = exactUtm(6378137.0, 6356752.31425, 33, 16, 45);
+    QVERIFY(std::abs(cellValue(listbox, 2, 4) - easting) < 0.001);
+    QVERIFY(std::abs(cellValue(listbox, 2, 5) - northing) < 0.001);
 }
 
 void DatumTest::sameAxesStillRewrite()
