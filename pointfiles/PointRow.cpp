@@ -15,8 +15,22 @@ std::int64_t unsignedZone(std::int64_t zone)
 
 std::int64_t signedZone(std::int64_t zone, double latitude)
 {
+    if (zone < 1)
+        return 0;
+    return latitude < 0 ? -zone : zone;
+}
+
+bool isValidZone(std::int64_t zone)
+{
     const std::int64_t size = unsignedZone(zone);
-    return latitude < 0 ? -size : size;
+    return size >= 1 && size <= 61;
+}
+
+bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, std::string_view zoneCell)
+{
+    if (!zoneCell.empty() && !isValidZone(readZone(zoneCell)))
+        return false;
+    return !(longitudeCell.empty() && latitudeCell.empty());
 }
 
 std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }
@@ -46,8 +60,7 @@ bool toGeographic(std::int64_t typedZone, double easting, double northing, GeoGr
     double longitude = 0.0;
     double latitude = 0.0;
     GeoGrid::utm2ll(easting, northing, longitude, latitude, record);
-    const std::int64_t zone = record[GeoGrid::ZoneNumber];
-    const bool converted = zone >= 1 && zone <= 61;
+    const bool converted = isValidZone(record[GeoGrid::ZoneNumber]);
     cells.longitude = platform::Str(longitude);
     cells.latitude = platform::Str(latitude);
     return converted;

@@ -30,7 +30,16 @@ enum BlockElement : std::size_t {
 
 // The hemisphere rule: the zone as shown beside a point at `latitude`, with a minus sign south of
 // the equator (latitude < 0); latitude 0 and north, and a latitude that is not a number, positive.
+// A zone below 1 (from a longitude west of -180) shows as 0: with either sign its number would
+// read back as a real zone on the other side of the world, where 0 reads back as refused.
 std::int64_t signedZone(std::int64_t zone, double latitude);
+// True for a zone (sign ignored) that the conversion back accepts: 1 to 61.
+bool isValidZone(std::int64_t zone);
+// Whether a row with these cells holds a point to convert again. A row whose zone was refused (a
+// zone cell of 0, beyond 61 or not a number) has 0 and 0 for want of a longitude and latitude, and
+// its zone, easting and northing are all there is of it; a row without longitude and latitude has
+// nothing to convert. Converting either from 0 and 0 would put a made-up point in its place.
+bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, std::string_view zoneCell);
 // The zone without its sign (the Integer's lowest value, which has no opposite, gives its highest).
 std::int64_t unsignedZone(std::int64_t zone);
 // A zone cell or field as a zone number: its number truncated toward zero, sign kept.

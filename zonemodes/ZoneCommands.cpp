@@ -23,7 +23,8 @@ struct PointColumns {
 
 // Every row from columns.firstRow on, checked or not: whatever was in the zone, easting and
 // northing cells (typed UTM values included) gives way to the values of the row's longitude and
-// latitude, computed in the fixed zone or in the point's own as GeoGrid::FixedUTMZone says.
+// latitude, computed in the fixed zone or in the point's own as GeoGrid::FixedUTMZone says. A row
+// that holds no point keeps what it has.
 void recompute(platform::Listbox& table, const PointColumns& columns)
 {
     const platform::Listbox::Batch batch(table);
@@ -32,8 +33,12 @@ void recompute(platform::Listbox& table, const PointColumns& columns)
     PointRow::UtmCells cells;
     const std::int64_t rows = table.ListCount();
     for (std::int64_t row = columns.firstRow; row < rows; ++row) {
-        const double longitude = platform::Val(table.Cell(row, columns.longitude));
-        const double latitude = platform::Val(table.Cell(row, columns.latitude));
+        const std::string longitudeCell = table.Cell(row, columns.longitude);
+        const std::string latitudeCell = table.Cell(row, columns.latitude);
+        if (!PointRow::holdsPoint(longitudeCell, latitudeCell, table.Cell(row, columns.zone)))
+            continue;
+        const double longitude = platform::Val(longitudeCell);
+        const double latitude = platform::Val(latitudeCell);
         PointRow::toUtm(longitude, latitude, GeoGrid::utmZone, cells);
         table.SetCell(row, columns.zone, cells.zone);
         table.SetCell(row, columns.easting, cells.easting);

@@ -1,6 +1,8 @@
-// The point file's header rules, its UTM lines and the row labels, without a window.
+// The point file's header rules, its UTM lines and the row labels, and the zone cell's hemisphere
+// rule, without a window.
 
 #include "pointfiles/PointFile.h"
+#include "pointfiles/PointRow.h"
 
 #include <QTest>
 
@@ -20,6 +22,8 @@ private slots:
     void readsUtmLine();
     void padsLabel_data();
     void padsLabel();
+    void signsZone_data();
+    void signsZone();
 };
 
 void PointFileTest::classifiesHeader_data()
@@ -134,6 +138,31 @@ void PointFileTest::padsLabel()
     QFETCH(qint64, row);
     QFETCH(QString, label);
     QCOMPARE(QString::fromStdString(pointfiles::paddedLabel(row)), label);
+}
+
+void PointFileTest::signsZone_data()
+{
+    QTest::addColumn<qint64>("zone");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<qint64>("shown");
+    QTest::newRow("north") << 18LL << 40.7 << 18LL;
+    QTest::newRow("south") << 56LL << -33.9 << -56LL;
+    QTest::newRow("just south of the equator") << 31LL << -1e-9 << -31LL;
+    QTest::newRow("on the equator") << 31LL << 0.0 << 31LL;
+    QTest::newRow("latitude not a number") << 31LL << std::numeric_limits<double>::quiet_NaN() << 31LL;
+    QTest::newRow("east of 180, south") << 62LL << -5.0 << -62LL;
+    // West of -180: zone 2 or -2 would read back as a real zone half a world away; 0 is refused.
+    QTest::newRow("west of -180, north") << -2LL << 10.0 << 0LL;
+    QTest::newRow("west of -180, south") << -2LL << -10.0 << 0LL;
+    QTest::newRow("zone 0") << 0LL << -10.0 << 0LL;
+}
+
+void PointFileTest::signsZone()
+{
+    QFETCH(qint64, zone);
+    QFETCH(double, latitude);
+    QFETCH(qint64, shown);
+    QCOMPARE(PointRow::signedZone(zone, latitude), shown);
 }
 
 QTEST_APPLESS_MAIN(PointFileTest)

@@ -108,7 +108,7 @@ void fillParsedTable(const Points& points, const LocColumns& layout, bool header
         // What the import computed before: stale values the commands must replace.
         table.SetCell(row, at[3], "1");
         table.SetCell(row, at[4], "2");
-        table.SetCell(row, at[5], "99");
+        table.SetCell(row, at[5], "5");
         table.SetCellState(row, 0, 1);
     }
 }
@@ -177,6 +177,8 @@ private slots:
     void farOutZonesStayDefined_data();
     void farOutZonesStayDefined();
     void variableGivesOwnSignedZones();
+    void rowsWithoutAPointKeepTheirCells_data();
+    void rowsWithoutAPointKeepTheirCells();
     void everyRowRecomputed();
     void parsedTable_data();
     void parsedTable();
@@ -249,11 +251,11 @@ void ZoneCommandsTest::farOutZonesStayDefined_data()
     QTest::addColumn<QStringList>("zones");
 
     // Longitudes far beyond 180 degrees span zones near the Integer's ends: whatever is entered
-    // there is computed without overflow, and the zone keeps the hemisphere's sign.
+    // there is computed without overflow, and a zone the conversions know keeps the hemisphere's sign.
     QTest::newRow("far east") << QStringList{"10", "1e300"} << "1e18"
                               << QStringList{"1000000000000000000", "-1000000000000000000"};
-    QTest::newRow("far west") << QStringList{"-1e300", "10"} << "-9.2e18"
-                              << QStringList{"9200000000000000000", "-9200000000000000000"};
+    // A zone below 1 shows as 0: with its number it would read back as a real zone.
+    QTest::newRow("far west") << QStringList{"-1e300", "10"} << "-9.2e18" << QStringList{"0", "0"};
     QTest::newRow("beyond the Double range") << QStringList{"-1e400", "1e400"} << "61"
                                              << QStringList{"61", "-61"};
 }
@@ -273,6 +275,46 @@ void ZoneCommandsTest::farOutZonesStayDefined()
     QCOMPARE(table.Cell(0, 3), zones[0].toStdString());
     QCOMPARE(table.Cell(1, 3), zones[1].toStdString());
     QVERIFY(!table.Cell(0, 4).empty() && !table.Cell(1, 5).empty());
+}
+
+void ZoneCommandsTest::rowsWithoutAPointKeepTheirCells_data()
+{
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("Variable") << false;
+    QTest::newRow("Fixed") << true;
+}
+
+// A UTM row whose zone was refused shows 0 and 0 for its point, and a row never filled has none:
+// neither is converted from 0 and 0, so the easting and northing the user gave stay, and the
+// fixed-zone span is that of the real points.
+void ZoneCommandsTest::rowsWithoutAPointKeepTheirCells()
+{
+    QFETCH(bool, fixed);
+    platform::Listbox& table = Window1::instance().Listbox1();
+    const std::vector<std::string> refused{"1", "0", "0", "0", "512345.5", "6200000"};
+    const std::vector<std::string> blank{"2", "", "", "", "", ""};
+    table.AddRow(refused);
+    table.AddRow(blank);
+    table.AddRow({"3", "16", "45"});
+    GeoGrid::npts = table.ListCount();
+
+    if (fixed) {
+        platform::testing::queueModal([](platform::Window& window) {
+            auto& dialog = static_cast<FixedUTMZoneDialog&>(window);
+            QCOMPARE(dialog.minZone, 33);
+            QCOMPARE(dialog.maxZone, 33);
+            dialog.PushButton1().Push();
+        });
+        QVERIFY(Window1::instance().RunMenuHandler("UTMZoneFixed"));
+    } else {
+        QVERIFY(runVariable());
+    }
+
+    for (std::size_t column = 0; column < refused.size(); ++column) {
+        QCOMPARE(table.Cell(0, static_cast<std::int64_t>(column)), refused[column]);
+        QCOMPARE(table.Cell(1, static_cast<std::int64_t>(column)), blank[column]);
+    }
+    QCOMPARE(table.Cell(2, 3), std::string("33"));
 }
 
 void ZoneCommandsTest::variableGivesOwnSignedZones()
