@@ -483,7 +483,13 @@ void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& 
         c = zoneOf(longitude);
         zone[ZoneNumber] = c;
     }
-    lambda0 = meridianDegrees(latitude, longitude, ownMeridianDegrees(c)) / degreesPerRadian;
+    const double own = ownMeridianDegrees(c);
+    // In fixed-zone mode every point but the polar ones is projected on the fixed zone's own
+    // meridian: the areas' meridians under the fixed zone's number would give grid coordinates
+    // that read back degrees away, and points of one fixed zone would not share one grid.
+    const bool polar = latitude < southLimit || latitude > northLimit;
+    const double meridian = FixedUTMZone ? (polar ? 0.0 : own) : meridianDegrees(latitude, longitude, own);
+    lambda0 = meridian / degreesPerRadian;
 }
 
 void get_lambda0(const ZoneRecord& zone, double& lambda0, std::int64_t& status)

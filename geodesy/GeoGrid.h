@@ -122,7 +122,8 @@ inline constexpr std::array<SpecialArea, 6> SpecialAreaMeridians{{
 // element 1 (trunc((180 + longitude) / 6 + 1): a longitude on a zone boundary belongs to the zone
 // east of it, 180 gives 61; nothing is wrapped). `lambda0` receives the central meridian in
 // radians: 0 in the polar caps (latitude < -80 or > 84), the special meridian inside the
-// SpecialAreaMeridians, otherwise 6 * zone - 183 degrees of the zone in element 1.
+// SpecialAreaMeridians (not in fixed-zone mode, where all points of the fixed zone share its grid),
+// otherwise 6 * zone - 183 degrees of the zone in element 1.
 // Accepts any numbers: NaN or huge input gives defined zone numbers (NaN gives 0, values beyond
 // the Integer range its nearest end).
 void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0);

@@ -235,6 +235,10 @@ void TestRoundTrip::fixedZoneKeepsOwnMeridian_data()
     QTest::newRow("zone 31, 7 degrees east of its meridian") << qint64{31} << 10.0 << 45.0;
     QTest::newRow("zone 33, 10 degrees west of its meridian") << qint64{33} << 5.0 << 45.0;
     QTest::newRow("zone 56, south") << qint64{56} << 160.0 << -40.0;
+    // Points of the special areas go onto the fixed zone's meridian like any other.
+    QTest::newRow("zone 33, southern Norway area") << qint64{33} << 10.0 << 60.0;
+    QTest::newRow("zone 33, Svalbard area") << qint64{33} << 5.0 << 78.0;
+    QTest::newRow("zone 32, at 1 east, 60 north") << qint64{32} << 1.0 << 60.0;
 }
 
 // Data converted in one fixed zone lie outside that zone, where no other meridian fits either:

@@ -105,9 +105,10 @@ void TestZones::gridZone_data()
     QTest::newRow("lat -88") << 0.0 << -88.0 << false << qint64{0} << qint64{31} << qint64{-1} << 0.0;
     QTest::newRow("equator south") << 3.0 << -1e-6 << false << qint64{0} << qint64{31} << qint64{9} << 3.0;
 
-    // Fixed-zone mode keeps element 1; only the zone's own meridian follows it.
+    // Fixed-zone mode keeps element 1 and projects on its meridian, inside the special areas too:
+    // a point given zone 33 with the area's 7.5 degrees would read back 7.5 degrees east.
     QTest::newRow("fixed own") << 10.0 << 45.0 << true << qint64{33} << qint64{33} << qint64{15} << 15.0;
-    QTest::newRow("fixed special") << 5.0 << 60.0 << true << qint64{33} << qint64{33} << qint64{17} << 7.5;
+    QTest::newRow("fixed special") << 5.0 << 60.0 << true << qint64{33} << qint64{33} << qint64{17} << 15.0;
     QTest::newRow("fixed polar") << 10.0 << 86.0 << true << qint64{33} << qint64{33} << qint64{20} << 0.0;
 
     // Odd input gives defined zone numbers, which the inverse then rejects.

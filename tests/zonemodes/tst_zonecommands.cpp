@@ -213,9 +213,10 @@ void ZoneCommandsTest::fixedZone_data()
                                              << QStringList{"18", "18", "18"} << QList<double>{-75, -75, -75};
     QTest::newRow("fraction entered") << Points{{10, 45}, {20, -10}} << "33.7" << QStringList{"33", "-33"}
                                       << QList<double>{15, 15};
-    // The southern Norway area keeps its own meridian (7.5) with the fixed zone's number.
-    QTest::newRow("special area keeps its meridian") << Points{{5, 60}, {20, 45}} << "33" << QStringList{"33", "33"}
-                                                     << QList<double>{7.5, 15};
+    // A point of the southern Norway area goes onto the fixed zone's meridian too, not its area's
+    // 7.5 degrees: under zone 33's number it would read back 7.5 degrees east.
+    QTest::newRow("special area takes the fixed zone's meridian")
+        << Points{{10, 60}, {20, 45}} << "33" << QStringList{"33", "33"} << QList<double>{15, 15};
 }
 
 void ZoneCommandsTest::fixedZone()
