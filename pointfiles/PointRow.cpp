@@ -35,10 +35,15 @@ bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, s
 
 std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }
 
+std::int64_t hemisphereBand(std::int64_t typedZone)
+{
+    return typedZone < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand;
+}
+
 void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone)
 {
     record[GeoGrid::ZoneNumber] = unsignedZone(typedZone);
-    record[GeoGrid::BandIndex] = typedZone < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand;
+    record[GeoGrid::BandIndex] = hemisphereBand(typedZone);
 }
 
 void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCells& cells)

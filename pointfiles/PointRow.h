@@ -44,6 +44,8 @@ bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, s
 std::int64_t unsignedZone(std::int64_t zone);
 // A zone cell or field as a zone number: its number truncated toward zero, sign kept.
 std::int64_t readZone(std::string_view text);
+// The hemisphere code of a zone as typed: southern for a minus sign, else northern.
+std::int64_t hemisphereBand(std::int64_t typedZone);
 // A zone as typed (minus for the south) into a record for utm2ll: element 1 the zone without its
 // sign, element 2 the southern or northern hemisphere code by the sign.
 void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone);

@@ -56,7 +56,7 @@ void UTMZoneDialog::PushButton1_Action(platform::PushButton&)
     // Kept as typed, sign included: File > Open reads the hemisphere from it.
     const std::int64_t zone = PointRow::readZone(TextField1().Text());
     GeoGrid::utmZone[GeoGrid::ZoneNumber] = zone;
-    GeoGrid::utmZone[GeoGrid::BandIndex] = zone < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand;
+    GeoGrid::utmZone[GeoGrid::BandIndex] = PointRow::hemisphereBand(zone);
     Close();
 }
 
