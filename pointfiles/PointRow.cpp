@@ -56,7 +56,7 @@ void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCe
     cells.northing = platform::Str(northing);
 }
 
-bool toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+void toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
                   GeographicCells& cells)
 {
     setTypedZone(record, typedZone);
@@ -65,10 +65,8 @@ bool toGeographic(std::int64_t typedZone, double easting, double northing, GeoGr
     double longitude = 0.0;
     double latitude = 0.0;
     GeoGrid::utm2ll(easting, northing, longitude, latitude, record);
-    const bool converted = isValidZone(record[GeoGrid::ZoneNumber]);
     cells.longitude = platform::Str(longitude);
     cells.latitude = platform::Str(latitude);
-    return converted;
 }
 
 } // namespace PointRow

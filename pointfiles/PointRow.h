@@ -69,8 +69,8 @@ void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCe
 
 // A zone as typed (minus for the south), easting and northing (metres) to the longitude and
 // latitude texts. `record` is set with setTypedZone, then utm2ll converts. A zone outside 1..61
-// (without its sign) brings utm2ll's two messages and gives "0" and "0". Returns false then.
-bool toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+// (without its sign) brings utm2ll's two messages and gives "0" and "0".
+void toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
                   GeographicCells& cells);
 
 } // namespace PointRow

@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
 #include "pointfiles/PointRow.h"
+#include "zonemodes/ShownPoints.h"
 
 #include <cmath>
 
@@ -33,43 +34,22 @@ struct Span {
     }
 };
 
-// Every row from `first` on, checked or not, with an empty cell counting as Val of "".
-// Where a table holds its points.
-struct PointColumns {
-    std::int64_t longitude;
-    std::int64_t latitude;
-    std::int64_t zone;
-    std::int64_t firstRow;
-};
-
-// Every row from the first on, checked or not, but the rows that hold no point (a refused zone's
-// 0 and 0 would widen the span to zone 31); an empty longitude cell counts as Val of "".
-Span spanOf(const platform::Listbox& table, const PointColumns& columns)
+// The longitudes of the shown table from its first point on, checked or not, but the rows that
+// hold no point (a refused zone's 0 and 0 would widen the span to zone 31); an empty longitude cell
+// counts as Val of "". The zone map's page has none.
+Span shownSpan()
 {
+    const zonemodes::ShownPoints shown = zonemodes::shownPoints(Window1::instance());
     Span span;
-    for (std::int64_t row = columns.firstRow; row < table.ListCount(); ++row) {
-        const std::string longitude = table.Cell(row, columns.longitude);
-        if (PointRow::holdsPoint(longitude, table.Cell(row, columns.latitude), table.Cell(row, columns.zone)))
+    if (!shown.table)
+        return span;
+    const platform::Listbox& table = *shown.table;
+    for (std::int64_t row = shown.firstRow; row < table.ListCount(); ++row) {
+        const std::string longitude = table.Cell(row, shown.longitude);
+        if (PointRow::holdsPoint(longitude, table.Cell(row, shown.latitude), table.Cell(row, shown.zone)))
             span.add(platform::Val(longitude));
     }
     return span;
-}
-
-Span shownSpan()
-{
-    Window1& window = Window1::instance();
-    switch (window.TabPanel1().Value()) {
-    case Window1::PageTable:
-        return spanOf(window.Listbox1(), {PointRow::Longitude, PointRow::Latitude, PointRow::Zone, 0});
-    case Window1::PageParsedFile: {
-        const auto& at = window.locColumns;
-        // The header row holds the file's column names, not a point.
-        return spanOf(window.Listbox2(), {at[PointRow::BlockLongitude], at[PointRow::BlockLatitude],
-                                          at[PointRow::BlockZone], window.hasHeaderLine ? 1 : 0});
-    }
-    default:
-        return {};
-    }
 }
 
 } // namespace
