@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,18 @@ void checkField(std::string_view field)
     require(platform::Val(platform::Str(n)) == static_cast<double>(n));
 }
 
+// The one reading of coordinate cells: a number only for a whole decimal number, and then the same
+// number Val reads, never NaN nor infinite.
+void checkCoordinate(std::string_view text)
+{
+    const std::optional<double> number = PointRow::readCoordinate(text);
+    if (!number)
+        return;
+    require(std::isfinite(*number));
+    require(*number == platform::Val(text) || (*number == 0 && platform::Val(text) == 0));
+    roundTrip(*number);
+}
+
 void checkLine(const pointfiles::Header& header, std::string_view line, std::int64_t& zoneInForce,
                GeoGrid::ZoneRecord& zone, pointfiles::RowCells& cells)
 {
@@ -77,12 +90,12 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
     for (const bool zoneFirst : {true, false}) {
         const pointfiles::UtmLine point = pointfiles::readUtmLine(line, zoneFirst);
         require(point.hasZone == (fields.count == 3));
-        roundTrip(point.easting);
-        roundTrip(point.northing);
+        checkCoordinate(point.easting);
+        checkCoordinate(point.northing);
     }
 
     const std::int64_t zoneBefore = zoneInForce;
-    pointfiles::convertLine(header, line, zoneInForce, zone, cells);
+    const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, zone, cells);
     const auto& [longitude, latitude] = cells.geographic;
     const auto& [zoneCell, easting, northing] = cells.utm;
     using pointfiles::HeaderKind;
@@ -90,15 +103,29 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         // The file's texts go into the table unchanged; the zone carries the hemisphere's sign.
         require(longitude == fields.field[header.latitudeFirst ? 1 : 0]);
         require(latitude == fields.field[header.latitudeFirst ? 0 : 1]);
-        require(zoneCell == platform::Str(PointRow::signedZone(zone[1], platform::Val(latitude))));
+        const bool numbers = PointRow::readCoordinate(longitude) && PointRow::readCoordinate(latitude);
+        require(holdsPoint == numbers);
+        // A row without a point has nothing computed; the zone carries the hemisphere's sign.
+        if (holdsPoint)
+            require(zoneCell == platform::Str(PointRow::signedZone(zone[1], platform::Val(latitude))));
+        else
+            require(zoneCell.empty() && easting.empty() && northing.empty());
     } else if (pointfiles::isUtm(header.kind)) {
         const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
         require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
-        require(zone[1] == PointRow::unsignedZone(zoneInForce));
-        require(zone[2] == (zoneInForce < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand));
         require(zoneCell == platform::Str(zoneInForce));
-        require(easting == platform::Str(point.easting));
-        require(northing == platform::Str(point.northing));
+        const auto eastingNumber = PointRow::readCoordinate(point.easting);
+        const auto northingNumber = PointRow::readCoordinate(point.northing);
+        require(easting == (eastingNumber ? platform::Str(*eastingNumber) : std::string(point.easting)));
+        require(northing == (northingNumber ? platform::Str(*northingNumber) : std::string(point.northing)));
+        require(holdsPoint == (eastingNumber && northingNumber && PointRow::isValidZone(zoneInForce)));
+        if (eastingNumber && northingNumber) {
+            require(zone[1] == PointRow::unsignedZone(zoneInForce));
+            require(zone[2]
+                    == (zoneInForce < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand));
+        }
+        if (!holdsPoint)
+            require(longitude.empty() && latitude.empty());
     } else {
         for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
             require(cell->empty());

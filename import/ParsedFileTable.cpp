@@ -169,8 +169,8 @@ std::span<const std::string_view> RowBuilder::dataRow(std::span<const std::strin
 void RowBuilder::convert(std::span<const std::string> grid)
 {
     const auto block = static_cast<std::size_t>(layout_.blockStart);
-    const double first = platform::Val(gridCell(grid, settings_.longitudeColumn));
-    const double second = platform::Val(gridCell(grid, settings_.latitudeColumn));
+    const std::string_view first = gridCell(grid, settings_.longitudeColumn);
+    const std::string_view second = gridCell(grid, settings_.latitudeColumn);
     if (!isUtm(settings_.kind)) {
         PointRow::toUtm(first, second, record_, utm_);
         cells_[block + Third] = utm_.easting;

@@ -40,24 +40,24 @@ bool Window1::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphic
 
 void Window1::Listbox1_CellTextChange(platform::Listbox& listbox, std::int64_t row, std::int64_t column)
 {
-    using platform::Val;
-
-    // Typing converts one row: a rejected zone shows its two messages for that row each time.
+    // Typing converts one row: a rejected zone shows its two messages for that row each time. A row
+    // whose input cells hold no number simply has empty computed cells.
     if (column == Longitude || column == Latitude) {
         PointRow::UtmCells cells;
-        PointRow::toUtm(Val(listbox.Cell(row, Longitude)), Val(listbox.Cell(row, Latitude)), GeoGrid::utmZone, cells);
+        PointRow::toUtm(listbox.Cell(row, Longitude), listbox.Cell(row, Latitude), GeoGrid::utmZone, cells);
         listbox.SetCell(row, Zone, cells.zone);
         listbox.SetCell(row, Easting, cells.easting);
         listbox.SetCell(row, Northing, cells.northing);
         return;
     }
     if (column == Zone || column == Easting || column == Northing) {
+        // A zone typed before its easting and northing leaves the row's longitude and latitude be.
         if (listbox.Cell(row, Easting).empty() || listbox.Cell(row, Northing).empty())
             return;
         PointRow::GeographicCells cells;
         GeoGrid::ZoneRecord scratch{};
-        PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), Val(listbox.Cell(row, Easting)),
-                               Val(listbox.Cell(row, Northing)), recordForUtmRow(scratch), cells);
+        PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), listbox.Cell(row, Easting),
+                               listbox.Cell(row, Northing), recordForUtmRow(scratch), cells);
         listbox.SetCell(row, Longitude, cells.longitude);
         listbox.SetCell(row, Latitude, cells.latitude);
     }

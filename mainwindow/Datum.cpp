@@ -13,8 +13,6 @@ using namespace DataTable;
 
 void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
 {
-    using platform::Val;
-
     DatumTable::apply(popup.ListIndex());
 
     platform::Listbox& listbox = instance().Listbox1();
@@ -29,14 +27,20 @@ void Window1::PopupMenu1_Change(platform::PopupMenu& popup)
     PointRow::GeographicCells geographicCells;
     GeoGrid::ZoneRecord scratch{};
     for (std::int64_t row = 0; row < rows; ++row) {
+        // A row whose input cells hold no number keeps what it has: its other cells are either
+        // empty already or what the user typed there.
         if (geographic) {
-            PointRow::toUtm(Val(listbox.Cell(row, Longitude)), Val(listbox.Cell(row, Latitude)), GeoGrid::utmZone, utm);
+            if (PointRow::toUtm(listbox.Cell(row, Longitude), listbox.Cell(row, Latitude), GeoGrid::utmZone, utm)
+                == PointRow::Outcome::NoNumber)
+                continue;
             listbox.SetCell(row, Zone, utm.zone);
             listbox.SetCell(row, Easting, utm.easting);
             listbox.SetCell(row, Northing, utm.northing);
         } else {
-            PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), Val(listbox.Cell(row, Easting)),
-                                   Val(listbox.Cell(row, Northing)), recordForUtmRow(scratch), geographicCells);
+            if (PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), listbox.Cell(row, Easting),
+                                       listbox.Cell(row, Northing), recordForUtmRow(scratch), geographicCells)
+                == PointRow::Outcome::NoNumber)
+                continue;
             listbox.SetCell(row, Longitude, geographicCells.longitude);
             listbox.SetCell(row, Latitude, geographicCells.latitude);
         }

@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 
+#include <optional>
+
 namespace pointfiles {
 
 namespace {
@@ -75,46 +77,64 @@ LineFields cutFields(std::string_view line)
 
 UtmLine readUtmLine(std::string_view line, bool zoneFirst)
 {
-    using platform::Val;
     const LineFields fields = cutFields(line);
     UtmLine result;
+    std::size_t eastingField = 0;
     if (fields.count == 3) {
         const std::size_t zoneField = zoneFirst ? 0 : 2;
-        const std::size_t eastingField = zoneFirst ? 1 : 0;
+        eastingField = zoneFirst ? 1 : 0;
         result.hasZone = true;
         result.zone = PointRow::readZone(fields.field[zoneField]);
-        result.easting = Val(fields.field[eastingField]);
-        result.northing = Val(fields.field[eastingField + 1]);
-        return result;
     }
-    result.easting = Val(fields.field[0]);
-    result.northing = Val(fields.field[1]);
+    result.easting = fields.field[eastingField];
+    result.northing = fields.field[eastingField + 1];
     return result;
 }
 
-void convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
+namespace {
+
+// A cell of a number read from a file: the number as Str writes it, else the text as it stands.
+void numberCell(std::string& cell, std::string_view text, const std::optional<double>& number)
+{
+    if (number)
+        cell = platform::Str(*number);
+    else
+        cell.assign(text);
+}
+
+} // namespace
+
+bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
                  RowCells& cells)
 {
-    using platform::Val;
+    using PointRow::Outcome;
 
     if (header.kind == HeaderKind::Geographic) {
         const LineFields fields = cutFields(line);
         cells.geographic.longitude.assign(fields.field[header.latitudeFirst ? 1 : 0]);
         cells.geographic.latitude.assign(fields.field[header.latitudeFirst ? 0 : 1]);
-        PointRow::toUtm(Val(cells.geographic.longitude), Val(cells.geographic.latitude), record, cells.utm);
-        return;
+        return PointRow::toUtm(cells.geographic.longitude, cells.geographic.latitude, record, cells.utm)
+            == Outcome::Converted;
     }
     if (isUtm(header.kind)) {
         const UtmLine point = readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
         if (point.hasZone)
             zoneInForce = point.zone;
+        const std::optional<double> easting = PointRow::readCoordinate(point.easting);
+        const std::optional<double> northing = PointRow::readCoordinate(point.northing);
         cells.utm.zone = platform::Str(zoneInForce);
-        cells.utm.easting = platform::Str(point.easting);
-        cells.utm.northing = platform::Str(point.northing);
-        PointRow::toGeographic(zoneInForce, point.easting, point.northing, record, cells.geographic);
-        return;
+        numberCell(cells.utm.easting, point.easting, easting);
+        numberCell(cells.utm.northing, point.northing, northing);
+        if (!easting || !northing) {
+            cells.geographic.longitude.clear();
+            cells.geographic.latitude.clear();
+            return false;
+        }
+        return PointRow::toGeographic(zoneInForce, *easting, *northing, record, cells.geographic)
+            == Outcome::Converted;
     }
     cells = RowCells{};
+    return false;
 }
 
 std::string paddedLabel(std::int64_t rowNumber)

@@ -61,12 +61,13 @@ LineFields cutFields(std::string_view line);
 
 // One UTM data line. Exactly 3 fields carry a zone (field 1 when zoneFirst, else field 3, the
 // other two easting then northing); any other count is easting and northing in the zone already
-// in force. Numbers that do not parse read as 0.
+// in force. The easting and northing are the fields' texts (views into the line), read with
+// PointRow::readCoordinate; a zone that does not parse reads as 0, which the conversion refuses.
 struct UtmLine {
     bool hasZone = false;
     std::int64_t zone = 0; // truncated toward zero; negative means southern hemisphere
-    double easting = 0.0;  // metres
-    double northing = 0.0; // metres
+    std::string_view easting;
+    std::string_view northing;
 };
 UtmLine readUtmLine(std::string_view line, bool zoneFirst);
 
@@ -78,15 +79,16 @@ struct RowCells {
 };
 
 // Fills `cells` from one data line of a file with this header, converting on the ellipsoid in
-// force (GeoGrid::a, GeoGrid::b) with `record` (File > Open's is GeoGrid::utmZone):
+// force (GeoGrid::a, GeoGrid::b) with `record` (File > Open's is GeoGrid::utmZone). Returns whether
+// the line holds a point; the computed cells of a line without one are empty.
 // - Geographic: the line's longitude and latitude texts go into their cells unchanged; zone,
 //   easting and northing are computed, the zone signed by the hemisphere.
 // - UTM: `zoneInForce` is the zone as typed or read (minus for the south); a line with a zone
 //   field replaces it, and it stays in force for the lines without one. The zone cell shows it as
-//   read; easting and northing are the numbers read; longitude and latitude are converted, or 0
-//   and 0 when the conversion rejects the zone (after its two messages).
+//   read; easting and northing show the numbers read (a field without a number as it stands);
+//   longitude and latitude are converted. A refused zone brings the conversion's two messages.
 // - Unknown: every cell empty.
-void convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
+bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
                  RowCells& cells);
 
 // The row label File > Open writes: the 1-based row number padded with spaces to three characters

@@ -2,6 +2,9 @@
 
 #include "platform/Text.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace PointRow {
@@ -26,11 +29,78 @@ bool isValidZone(std::int64_t zone)
     return size >= 1 && size <= 61;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Length of the run of digits at `at`.
+std::size_t digitsAt(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - at;
+}
+
+} // namespace
+
+std::optional<double> readCoordinate(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    const std::size_t numberBegin = at;
+    std::size_t digits = digitsAt(text, at);
+    at += digits;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        const std::size_t fraction = digitsAt(text, at);
+        digits += fraction;
+        at += fraction;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        const std::size_t exponent = digitsAt(text, at);
+        if (exponent == 0)
+            return std::nullopt;
+        at += exponent;
+    }
+    if (at != text.size())
+        return std::nullopt;
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data() + numberBegin, text.data() + at, value,
+                                              std::chars_format::general);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too large is no number a cell can mean; too small is zero.
+        const std::string copy(text.substr(numberBegin, at - numberBegin));
+        value = std::strtod(copy.c_str(), nullptr);
+        if (std::isinf(value))
+            return std::nullopt;
+    } else if (error != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
 bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, std::string_view zoneCell)
 {
     if (!zoneCell.empty() && !isValidZone(readZone(zoneCell)))
         return false;
-    return !(longitudeCell.empty() && latitudeCell.empty());
+    return readCoordinate(longitudeCell) && readCoordinate(latitudeCell);
 }
 
 std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }
@@ -56,17 +126,51 @@ void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCe
     cells.northing = platform::Str(northing);
 }
 
-void toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
-                  GeographicCells& cells)
+Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, GeoGrid::ZoneRecord& record,
+              UtmCells& cells)
+{
+    const std::optional<double> longitude = readCoordinate(longitudeCell);
+    const std::optional<double> latitude = readCoordinate(latitudeCell);
+    if (!longitude || !latitude) {
+        cells.zone.clear();
+        cells.easting.clear();
+        cells.northing.clear();
+        return Outcome::NoNumber;
+    }
+    toUtm(*longitude, *latitude, record, cells);
+    return Outcome::Converted;
+}
+
+Outcome toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+                     GeographicCells& cells)
 {
     setTypedZone(record, typedZone);
-    // utm2ll writes neither output when it rejects the zone (after its messages): the point is
-    // then 0 and 0, never the point of a row converted before.
     double longitude = 0.0;
     double latitude = 0.0;
+    // utm2ll writes neither output when it refuses the zone (after its messages); the row then
+    // holds no point, rather than 0 and 0 or the point of a row converted before.
     GeoGrid::utm2ll(easting, northing, longitude, latitude, record);
+    if (!isValidZone(typedZone)) {
+        cells.longitude.clear();
+        cells.latitude.clear();
+        return Outcome::RefusedZone;
+    }
     cells.longitude = platform::Str(longitude);
     cells.latitude = platform::Str(latitude);
+    return Outcome::Converted;
+}
+
+Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::string_view northingCell,
+                     GeoGrid::ZoneRecord& record, GeographicCells& cells)
+{
+    const std::optional<double> easting = readCoordinate(eastingCell);
+    const std::optional<double> northing = readCoordinate(northingCell);
+    if (!easting || !northing) {
+        cells.longitude.clear();
+        cells.latitude.clear();
+        return Outcome::NoNumber;
+    }
+    return toGeographic(typedZone, *easting, *northing, record, cells);
 }
 
 } // namespace PointRow

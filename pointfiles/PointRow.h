@@ -8,6 +8,7 @@
 #include "geodesy/GeoGrid.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,16 @@ enum BlockElement : std::size_t {
 std::int64_t signedZone(std::int64_t zone, double latitude);
 // True for a zone (sign ignored) that the conversion back accepts: 1 to 61.
 bool isValidZone(std::int64_t zone);
-// Whether a row with these cells holds a point to convert again. A row whose zone was refused (a
-// zone cell of 0, beyond 61 or not a number) has 0 and 0 for want of a longitude and latitude, and
-// its zone, easting and northing are all there is of it; a row without longitude and latitude has
-// nothing to convert. Converting either from 0 and 0 would put a made-up point in its place.
+// The one reading of a longitude, latitude, easting or northing cell. The cell holds a number only
+// when its whole text, spaces and tabs around it aside, is a decimal number: an optional sign,
+// digits with at most one decimal point, an optional exponent ("-74", "40.7", "+.5", "6.2e5").
+// Anything else holds none: "", "n/a", "40,7" (a decimal comma), "33.9S", "74°00'W", a minus sign
+// other than the ASCII hyphen, "NaN", and numbers beyond the Double range. Reading a part of such a
+// text, as Val does, would put a made-up point in the table.
+std::optional<double> readCoordinate(std::string_view text);
+// Whether a row with these cells holds a point to convert again: its longitude and latitude cells
+// hold numbers, and its zone cell, when there is one, is not refused (0, beyond 61 or not a number).
+// A row whose zone was refused has no longitude and latitude of its own.
 bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, std::string_view zoneCell);
 // The zone without its sign (the Integer's lowest value, which has no opposite, gives its highest).
 std::int64_t unsignedZone(std::int64_t zone);
@@ -62,15 +69,28 @@ struct GeographicCells {
     std::string latitude;
 };
 
+// What a conversion of one row found.
+enum class Outcome {
+    Converted,   // the row holds a point; its computed cells hold its other coordinates
+    NoNumber,    // an input cell holds no number (readCoordinate)
+    RefusedZone, // utm2ll refused the zone (after its two messages)
+};
+
 // Longitude and latitude (degrees) to the zone, easting and northing texts. `record` is the one
 // ll2utm takes: it receives the point's zone and band, and in fixed-zone mode its zone is kept and
 // used. The zone text carries the hemisphere's sign (signedZone).
 void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCells& cells);
+// The same from a row's longitude and latitude cells. A row without a point gets empty cells.
+Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, GeoGrid::ZoneRecord& record,
+              UtmCells& cells);
 
-// A zone as typed (minus for the south), easting and northing (metres) to the longitude and
-// latitude texts. `record` is set with setTypedZone, then utm2ll converts. A zone outside 1..61
-// (without its sign) brings utm2ll's two messages and gives "0" and "0".
-void toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
-                  GeographicCells& cells);
+// A zone as typed (minus for the south), easting and northing to the longitude and latitude texts.
+// `record` is set with setTypedZone, then utm2ll converts. A row without a point gets empty cells:
+// easting or northing cells that hold no number (no message: there is nothing to convert), or a
+// zone outside 1..61 without its sign (utm2ll shows its two messages).
+Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::string_view northingCell,
+                     GeoGrid::ZoneRecord& record, GeographicCells& cells);
+Outcome toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+                     GeographicCells& cells);
 
 } // namespace PointRow

@@ -8,8 +8,6 @@
 #include "pointfiles/PointRow.h"
 #include "zonemodes/ShownPoints.h"
 
-#include <cmath>
-
 namespace {
 
 // Smallest and largest longitude of a table column; both 0 when no row takes part.
@@ -20,9 +18,6 @@ struct Span {
 
     void add(double longitude)
     {
-        // "NaN" in a cell is no longitude at all.
-        if (std::isnan(longitude))
-            return;
         if (!seen) {
             min = max = longitude;
             seen = true;
@@ -35,8 +30,7 @@ struct Span {
 };
 
 // The longitudes of the shown table from its first point on, checked or not, but the rows that
-// hold no point (a refused zone's 0 and 0 would widen the span to zone 31); an empty longitude cell
-// counts as Val of "". The zone map's page has none.
+// hold no point. The zone map's page has none.
 Span shownSpan()
 {
     const zonemodes::ShownPoints shown = zonemodes::shownPoints(Window1::instance());
@@ -47,7 +41,7 @@ Span shownSpan()
     for (std::int64_t row = shown.firstRow; row < table.ListCount(); ++row) {
         const std::string longitude = table.Cell(row, shown.longitude);
         if (PointRow::holdsPoint(longitude, table.Cell(row, shown.latitude), table.Cell(row, shown.zone)))
-            span.add(platform::Val(longitude));
+            span.add(*PointRow::readCoordinate(longitude));
     }
     return span;
 }

@@ -31,7 +31,7 @@ void recomputeShownTable(const Window1& window)
         const std::string latitudeCell = table.Cell(row, shown.latitude);
         if (!PointRow::holdsPoint(longitudeCell, latitudeCell, table.Cell(row, shown.zone)))
             continue;
-        PointRow::toUtm(platform::Val(longitudeCell), platform::Val(latitudeCell), GeoGrid::utmZone, cells);
+        PointRow::toUtm(longitudeCell, latitudeCell, GeoGrid::utmZone, cells);
         table.SetCell(row, shown.zone, cells.zone);
         table.SetCell(row, shown.easting, cells.easting);
         table.SetCell(row, shown.northing, cells.northing);

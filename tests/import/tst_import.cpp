@@ -661,8 +661,8 @@ void ImportTest::refusedChoicesKeepTheWindow()
     QCOMPARE(main.TabPanel1().Value(), 0);
 }
 
-// A zone the conversion rejects: that row's point is 0 and 0, never the row before's, and the two
-// messages come once for the whole import.
+// A zone the conversion rejects: that row holds no point (no made-up 0 and 0, never the row
+// before's), and the two messages come once for the whole import.
 void ImportTest::rejectedZoneColumnCells()
 {
     const QByteArray file = "33 512345.5 6200000\n0 512345.5 6200000\n99 500000 4000000\n 500000 4000000\n";
@@ -681,8 +681,8 @@ void ImportTest::rejectedZoneColumnCells()
     QVERIFY(cellValue(0, 5) > 14.0);
     QCOMPARE(columnOf(table(), 4), (QStringList{"33", "0", "99"}));
     for (std::int64_t row : {1, 2}) {
-        QCOMPARE(table().Cell(row, 5), "0");
-        QCOMPARE(table().Cell(row, 6), "0");
+        QCOMPARE(table().Cell(row, 5), "");
+        QCOMPARE(table().Cell(row, 6), "");
     }
 }
 

@@ -89,7 +89,7 @@ private slots:
     void geographicRow();
     void utmRow_data();
     void utmRow();
-    void rejectedZoneGivesZeroNotThePreviousPoint();
+    void rejectedZoneHoldsNoPoint();
     void fixedZoneModeUsesTheFixedZone();
     void rowsWithoutCoordinates();
 };
@@ -390,7 +390,7 @@ void ParsedFileTableTest::utmRow()
     QVERIFY(std::abs(number(cells, 6) - expected.latitude) < 1e-7);
 }
 
-void ParsedFileTableTest::rejectedZoneGivesZeroNotThePreviousPoint()
+void ParsedFileTableTest::rejectedZoneHoldsNoPoint()
 {
     MessageLog log;
     ParsedFileTable::RowBuilder rows(utm(2, 3, 1), 4);
@@ -398,7 +398,7 @@ void ParsedFileTableTest::rejectedZoneGivesZeroNotThePreviousPoint()
     QVERIFY(platform::Val(good[5]) > 14);
     QVERIFY(log.shown.isEmpty());
     const auto bad = rows.dataRow(Cells{"2", "0", "500000", "4500000"}, 1);
-    QCOMPARE(toList(bad.subspan(4)), (QStringList{"0", "0", "0"}));
+    QCOMPARE(toList(bad.subspan(4)), (QStringList{"0", "", ""}));
     QCOMPARE(log.shown, (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL"}));
 }
 

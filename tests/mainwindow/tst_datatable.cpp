@@ -137,8 +137,9 @@ void DataTableTest::utmEditRejectedZone()
     typeIntoCell(listbox, 0, 3, zone.toStdString());
 
     QCOMPARE(platform::testing::messages(), kRejected);
-    QCOMPARE(listbox.Cell(0, 1), std::string("0"));
-    QCOMPARE(listbox.Cell(0, 2), std::string("0"));
+    // The row holds no point: no made-up 0 and 0 where its longitude and latitude would be.
+    QCOMPARE(listbox.Cell(0, 1), std::string());
+    QCOMPARE(listbox.Cell(0, 2), std::string());
     QCOMPARE(QString::fromStdString(listbox.Cell(0, 3)), zone);
 }
 

@@ -141,10 +141,10 @@ void DatumTest::utmPassRejectedZones()
 
     // The two messages once for the whole pass, not once per rejected row.
     QCOMPARE(platform::testing::messages(), (std::vector<std::string>{kInvalid, kUnable}));
-    // A rejected row shows 0 and 0, never the point of the row converted before it.
+    // A rejected row holds no point: empty, never 0 and 0 nor the point of the row before it.
     for (int row : {0, 2}) {
-        QCOMPARE(listbox.Cell(row, 1), std::string("0"));
-        QCOMPARE(listbox.Cell(row, 2), std::string("0"));
+        QCOMPARE(listbox.Cell(row, 1), std::string());
+        QCOMPARE(listbox.Cell(row, 2), std::string());
     }
     QVERIFY(std::abs(cellValue(listbox, 1, 1) - 15.0) < 1e-7);
 }

@@ -78,7 +78,7 @@ private slots:
     void asksZone_data();
     void asksZone();
     void threeFieldLineSetsZoneForLaterLines();
-    void rejectedZoneGivesZero();
+    void rejectedZoneHoldsNoPoint();
     void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
 
@@ -141,7 +141,6 @@ void OpenTest::readsPoints_data()
     // A spreadsheet's "Unicode text".
     geographicRow("UTF-16 file", fixture("geographic_utf16.txt"), 0, 2, -56, 151.2, -33.9, "151.2");
     geographicRow("latitude first", fixture("latitude_first.txt"), 0, 0, 10, -122.5, 37.8, "-122.5");
-    geographicRow("blank line", fixture("blank_line.txt"), 0, 1, 31, 0, 0, "");
     geographicRow("after a blank line", fixture("blank_line.txt"), 0, 2, 10, -122.5, 37.8, "-122.5");
     // Save Table's own file reopens as its longitudes and latitudes, not as UTM without a zone.
     geographicRow("Save Table file", fixture("save_table.txt"), 0, 1, 10, -122.5, 37.8, "-122.5");
@@ -162,12 +161,6 @@ void OpenTest::readsPoints_data()
     utmRow("two-field line in a zone-first file",
            "Zone\tEastings\tNorthings\n" + utmLine(-74, 40.7, 18, "ZEN") + utmLine(-75.5, 41, 18, "EN"), 1, 18,
            -75.5, 41);
-    // Easting 0 lies 4.5 degrees from the central meridian, where the inverse series is good to a
-    // centimetre.
-    const reference::Geographic origin = reference::reverse(0, 0, 18);
-    QTest::newRow("blank line in a zone-first file")
-        << "Zone\tEastings\tNorthings\n" + utmLine(-74, 40.7, 18, "ZEN") + "\n" + utmLine(-74, 40.7, 18, "ZEN") << 0
-        << 1 << "18" << origin.longitude << origin.latitude << 0.0 << 0.0 << "" << 0.02;
 }
 
 void OpenTest::readsPoints()
@@ -249,10 +242,10 @@ void OpenTest::classifiesFile()
         QCOMPARE(window.Listbox1().CellState(row, 0), 1);
         if (dataAsEntered == "?")
             QCOMPARE(cell(row, 1) + cell(row, 2) + cell(row, 3) + cell(row, 4) + cell(row, 5), "");
-        // A rejected zone gives 0 and 0, never another row's point.
+        // A rejected zone gives no point: neither 0 and 0 nor another row's point.
         if (messages > 0) {
-            QCOMPARE(cell(row, 1), "0");
-            QCOMPARE(cell(row, 2), "0");
+            QCOMPARE(cell(row, 1), "");
+            QCOMPARE(cell(row, 2), "");
         }
     }
 }
@@ -329,16 +322,16 @@ void OpenTest::threeFieldLineSetsZoneForLaterLines()
     QVERIFY(groundMetres(value(2, 1), value(2, 2), -75.5, 41) < 0.002);
 }
 
-void OpenTest::rejectedZoneGivesZero()
+void OpenTest::rejectedZoneHoldsNoPoint()
 {
     QVERIFY(open("Zone\tEastings\tNorthings\n" + utmLine(-74, 40.7, 18, "ZEN") + "0\t500000\t4500000\n"));
 
     QCOMPARE(testing::messages(), (std::vector<std::string>{"Invalid grid zone format", "Unable to translate UTM to LL"}));
     QCOMPARE(cell(1, 3), "0");
     QCOMPARE(cell(1, 4), "500000");
-    // Not the longitude and latitude of the row before.
-    QCOMPARE(cell(1, 1), "0");
-    QCOMPARE(cell(1, 2), "0");
+    // Neither a made-up 0 and 0 nor the longitude and latitude of the row before.
+    QCOMPARE(cell(1, 1), "");
+    QCOMPARE(cell(1, 2), "");
 }
 
 void OpenTest::unreadableFileChangesNothing_data()

@@ -24,6 +24,8 @@ private slots:
     void padsLabel();
     void signsZone_data();
     void signsZone();
+    void readsCoordinateCell_data();
+    void readsCoordinateCell();
 };
 
 void PointFileTest::classifiesHeader_data()
@@ -87,21 +89,21 @@ void PointFileTest::readsUtmLine_data()
     QTest::addColumn<bool>("zoneFirst");
     QTest::addColumn<bool>("hasZone");
     QTest::addColumn<qint64>("zone");
-    QTest::addColumn<double>("easting");
-    QTest::addColumn<double>("northing");
+    QTest::addColumn<QString>("easting");
+    QTest::addColumn<QString>("northing");
 
-    QTest::newRow("zone first") << "18\t584482.352\t4505935.87" << true << true << qint64(18) << 584482.352
-                                << 4505935.87;
-    QTest::newRow("zone last") << "584482.352\t4505935.87\t-19" << false << true << qint64(-19) << 584482.352
-                               << 4505935.87;
-    QTest::newRow("zone truncated toward zero") << "-12.9\t1\t2" << true << true << qint64(-12) << 1.0 << 2.0;
-    QTest::newRow("two fields") << "500000\t100" << true << false << qint64(0) << 500000.0 << 100.0;
+    QTest::newRow("zone first") << "18\t584482.352\t4505935.87" << true << true << qint64(18) << "584482.352"
+                                << "4505935.87";
+    QTest::newRow("zone last") << "584482.352\t4505935.87\t-19" << false << true << qint64(-19) << "584482.352"
+                               << "4505935.87";
+    QTest::newRow("zone truncated toward zero") << "-12.9\t1\t2" << true << true << qint64(-12) << "1" << "2";
+    QTest::newRow("two fields") << "500000\t100" << true << false << qint64(0) << "500000" << "100";
     // A fourth field (a trailing tab too) leaves the line without a zone.
-    QTest::newRow("four fields") << "18\t500000\t100\t" << true << false << qint64(0) << 18.0 << 500000.0;
-    QTest::newRow("blank") << "" << true << false << qint64(0) << 0.0 << 0.0;
-    QTest::newRow("no numbers") << "a\tb\tc" << true << true << qint64(0) << 0.0 << 0.0;
-    QTest::newRow("huge zone clamped") << "1e300\t1\t2" << true << true << std::numeric_limits<qint64>::max() << 1.0
-                                       << 2.0;
+    QTest::newRow("four fields") << "18\t500000\t100\t" << true << false << qint64(0) << "18" << "500000";
+    QTest::newRow("blank") << "" << true << false << qint64(0) << "" << "";
+    QTest::newRow("no numbers") << "a\tb\tc" << true << true << qint64(0) << "b" << "c";
+    QTest::newRow("huge zone clamped") << "1e300\t1\t2" << true << true << std::numeric_limits<qint64>::max() << "1"
+                                       << "2";
 }
 
 void PointFileTest::readsUtmLine()
@@ -110,14 +112,15 @@ void PointFileTest::readsUtmLine()
     QFETCH(bool, zoneFirst);
     QFETCH(bool, hasZone);
     QFETCH(qint64, zone);
-    QFETCH(double, easting);
-    QFETCH(double, northing);
+    QFETCH(QString, easting);
+    QFETCH(QString, northing);
 
-    const pointfiles::UtmLine result = pointfiles::readUtmLine(line.toStdString(), zoneFirst);
+    const std::string text = line.toStdString();
+    const pointfiles::UtmLine result = pointfiles::readUtmLine(text, zoneFirst);
     QCOMPARE(result.hasZone, hasZone);
     QCOMPARE(result.zone, zone);
-    QCOMPARE(result.easting, easting);
-    QCOMPARE(result.northing, northing);
+    QCOMPARE(QString::fromStdString(std::string(result.easting)), easting);
+    QCOMPARE(QString::fromStdString(std::string(result.northing)), northing);
 }
 
 void PointFileTest::padsLabel_data()
@@ -163,6 +166,49 @@ void PointFileTest::signsZone()
     QFETCH(double, latitude);
     QFETCH(qint64, shown);
     QCOMPARE(PointRow::signedZone(zone, latitude), shown);
+}
+
+void PointFileTest::readsCoordinateCell_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("holdsNumber");
+    QTest::addColumn<double>("number");
+
+    QTest::newRow("whole number") << "-74" << true << -74.0;
+    QTest::newRow("decimal point") << "40.7" << true << 40.7;
+    QTest::newRow("spaces and tabs around") << " \t151.2 " << true << 151.2;
+    QTest::newRow("plus sign, no leading digit") << "+.5" << true << 0.5;
+    QTest::newRow("trailing point") << "5." << true << 5.0;
+    QTest::newRow("exponent") << "6.2E+5" << true << 620000.0;
+    QTest::newRow("below the Double range is zero") << "1e-400" << true << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("only spaces") << "   " << false << 0.0;
+    QTest::newRow("n/a") << "n/a" << false << 0.0;
+    QTest::newRow("decimal comma") << "40,7" << false << 0.0;
+    QTest::newRow("hemisphere letter") << "33.9S" << false << 0.0;
+    QTest::newRow("degrees and minutes") << "74°00'W" << false << 0.0;
+    QTest::newRow("minus sign U+2212") << "\u2212" "33.9" << false << 0.0;
+    QTest::newRow("two numbers") << "1 2" << false << 0.0;
+    QTest::newRow("lone point") << "." << false << 0.0;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << false << 0.0;
+    QTest::newRow("NaN") << "NaN" << false << 0.0;
+    QTest::newRow("INF") << "-INF" << false << 0.0;
+    QTest::newRow("beyond the Double range") << "1e400" << false << 0.0;
+    QTest::newRow("hex") << "0x10" << false << 0.0;
+}
+
+// The one reading of coordinate cells: a number only where the whole cell is one.
+void PointFileTest::readsCoordinateCell()
+{
+    QFETCH(QString, cell);
+    QFETCH(bool, holdsNumber);
+    QFETCH(double, number);
+
+    const std::optional<double> read = PointRow::readCoordinate(cell.toStdString());
+    QCOMPARE(read.has_value(), holdsNumber);
+    if (holdsNumber)
+        QCOMPARE(*read, number);
 }
 
 QTEST_APPLESS_MAIN(PointFileTest)

@@ -125,9 +125,10 @@ void FixedDialogTest::span_data()
     // Truncation toward zero, not floor: -2.33 gives -2, -0.83 gives 0.
     QTest::newRow("-200 truncates toward zero") << kTable << QStringList{"-200"} << false << -2LL << -2LL << -2LL;
     QTest::newRow("-185") << kTable << QStringList{"-185"} << false << 0LL << 0LL << 0LL;
-    // Every row takes part: the unchecked ones (every second) and an empty cell, read as 0.
-    QTest::newRow("unchecked and empty rows count")
-        << kTable << QStringList{"10", "", "20", "40"} << false << 31LL << 34LL << 37LL;
+    // Every row with a point takes part, the unchecked ones (every second) too; an empty cell holds
+    // none.
+    QTest::newRow("unchecked rows count, empty cells don't")
+        << kTable << QStringList{"10", "", "20", "40"} << false << 32LL << 35LL << 37LL;
 
     QTest::newRow("parsed rows without header")
         << kParsedFile << QStringList{"10", "20"} << false << 32LL << 33LL << 34LL;
@@ -136,11 +137,10 @@ void FixedDialogTest::span_data()
     QTest::newRow("parsed first row is the first data row")
         << kParsedFile << QStringList{"-100"} << true << 14LL << 14LL << 14LL;
 
-    // Texts beyond the Double range read as infinities: the zones clamp, nothing is undefined.
-    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    // Texts beyond the Double range hold no number; far but finite ones clamp, nothing is undefined.
     constexpr qint64 highest = std::numeric_limits<qint64>::max();
-    QTest::newRow("huge longitudes") << kTable << QStringList{"-1e400", "1e400"} << false << lowest << 0LL << highest;
-    QTest::newRow("huge longitude alone") << kTable << QStringList{"1e400"} << false << highest << highest << highest;
+    QTest::newRow("beyond the Double range") << kTable << QStringList{"-1e400", "1e400"} << false << 31LL << 31LL
+                                             << 31LL;
     QTest::newRow("far but finite") << kTable << QStringList{"1e300"} << false << highest << highest << highest;
     // A cell that holds no number has no zone and no say in the span.
     QTest::newRow("not a number left out") << kTable << QStringList{"nan", "NaN"} << false << 31LL << 31LL << 31LL;

@@ -257,8 +257,7 @@ void ZoneCommandsTest::farOutZonesStayDefined_data()
                               << QStringList{"1000000000000000000", "-1000000000000000000"};
     // A zone below 1 shows as 0: with its number it would read back as a real zone.
     QTest::newRow("far west") << QStringList{"-1e300", "10"} << "-9.2e18" << QStringList{"0", "0"};
-    QTest::newRow("beyond the Double range") << QStringList{"-1e400", "1e400"} << "61"
-                                             << QStringList{"61", "-61"};
+    QTest::newRow("the Integer's ends") << QStringList{"-1.7e308", "1.7e308"} << "61" << QStringList{"61", "-61"};
 }
 
 void ZoneCommandsTest::farOutZonesStayDefined()
