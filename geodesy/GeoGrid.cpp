@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace GeoGrid {
@@ -270,13 +271,16 @@ double toDegrees(double radians)
 
 // Inverse polar stereographic of either cap from UPS easting and northing. The south cap is the
 // north one mirrored: offsets and latitude change sign, and the direction turns the other way.
-// lambda is the longitude less the central meridian.
-void inversePolar(double easting, double northing, bool north, const Ellipsoid& el, double& phi, double& lambda)
+// `latitude` is in degrees, within +-90 (the pole's pi / 2, turned into degrees with the other
+// constant, comes out a hair beyond); `lambda` is the longitude less the central meridian, in
+// radians.
+void inversePolar(double easting, double northing, bool north, const Ellipsoid& el, double& latitude, double& lambda)
 {
     const double mirror = north ? 1.0 : -1.0;
+    double phi = 0.0;
     double theta = 0.0;
     inverseNorthPolar(mirror * (easting - upsFalseOrigin), mirror * (northing - upsFalseOrigin), el, phi, theta);
-    phi *= mirror;
+    latitude = mirror * std::min(toDegrees(phi), 90.0);
     lambda = mirror * theta;
 }
 
@@ -374,8 +378,9 @@ double distanceToFit(std::int64_t zone, const Candidate& c, double reach)
 // into it, and the polar projection of the record's hemisphere. Keeps the own meridian when its
 // point is within reach of the rules anyway (a point on a boundary of the rules, such as latitude
 // 56 or longitude 0, belongs to it), else the first candidate ll2utm would convert that way, else
-// the one nearest to that, else the own meridian. `phi` and `offset` are the transverse Mercator
-// answer; `longitude` and `latitude` hold the own meridian's point and receive the choice.
+// the one nearest to that, else a polar answer inside its cap, else the own meridian. `phi` and
+// `offset` are the transverse Mercator answer; `longitude` and `latitude` hold the own meridian's
+// point and receive the choice.
 void chooseProjection(double easting, double northing, std::int64_t zone, bool north, double phi, double offset,
                       const Ellipsoid& el, double& longitude, double& latitude)
 {
@@ -398,19 +403,26 @@ void chooseProjection(double easting, double northing, std::int64_t zone, bool n
     }
     // The polar projection only for grid positions that can lie in a cap: the caps' edges lie about
     // a tenth (84 N) and a sixth (80 S) of the semi-major axis from the pole's position.
+    std::optional<Candidate> polar;
     if (std::hypot(easting - upsFalseOrigin, northing - upsFalseOrigin) < 0.3 * a) {
-        double polarPhi = 0.0;
+        double polarLatitude = 0.0;
         double polarLambda = 0.0;
-        inversePolar(easting, northing, north, el, polarPhi, polarLambda);
-        double lon = toDegrees(polarLambda);
-        // The polar inverse answers in -180..180; zone 61 and the western edge of zone 1 lie a
-        // turn away.
-        if (lon < west - 1)
-            lon += 360;
-        else if (lon > west + 7)
-            lon -= 360;
-        candidates[count++] = {north ? Projection::NorthPolar : Projection::SouthPolar, 0.0, lon,
-                               toDegrees(polarPhi)};
+        inversePolar(easting, northing, north, el, polarLatitude, polarLambda);
+        polar = Candidate{north ? Projection::NorthPolar : Projection::SouthPolar, 0.0, toDegrees(polarLambda),
+                          polarLatitude};
+        Candidate inZone = *polar;
+        if (easting == upsFalseOrigin && northing == upsFalseOrigin) {
+            // Every longitude names the pole; the zone's own meridian names it inside the zone, and
+            // 180 does for zone 61, the one longitude of its strip within -180..180.
+            inZone.longitude = std::min(own.meridian, 180.0);
+        } else if (inZone.longitude < west - 1) {
+            // The polar inverse answers in -180..180; zone 61 and the western edge of zone 1 lie a
+            // turn away.
+            inZone.longitude += 360;
+        } else if (inZone.longitude > west + 7) {
+            inZone.longitude -= 360;
+        }
+        candidates[count++] = inZone;
     }
 
     const Candidate* chosen = nullptr;
@@ -428,10 +440,33 @@ void chooseProjection(double easting, double northing, std::int64_t zone, bool n
             }
         }
     }
+    // Fixed-zone mode gives a polar point the polar projection under the fixed zone's number,
+    // whatever its longitude. The answer is one when it lies in the cap, or so near that the angle
+    // constants and the text's last digit may have moved it out (a point a hair beyond 84 N).
+    // In variable-zone mode no transverse Mercator point lies far enough from its meridian to
+    // share those grid values; in fixed-zone mode only points 7.8 degrees or more east of it do.
+    if (!chosen && polar) {
+        const double intoCap = north ? polar->latitude - northLimit : southLimit - polar->latitude;
+        if (intoCap * metresPerDegree > -ownReach)
+            chosen = &*polar;
+    }
     if (chosen) {
         longitude = chosen->longitude;
         latitude = chosen->latitude;
     }
+}
+
+// The longitude within -180..180, as every answer gives it. Beyond +-180 by no more than the
+// series' own error (at the outer edges of zones 1 and 61) a point is on that meridian, so that
+// 180 does not turn into -180 by a hair; farther beyond (zone 61 east of 180) it is a turn the
+// other way.
+double withinOneTurn(double longitude, double latitude)
+{
+    if (!(longitude > 180 || longitude < -180))
+        return longitude;
+    const double edge = longitude > 0 ? 180.0 : -180.0;
+    const double beyond = std::abs(longitude - edge) * std::abs(std::cos(latitude / degreesPerRadian)) * metresPerDegree;
+    return beyond <= ownReach ? edge : std::remainder(longitude, 360.0);
 }
 
 MessageFunction& messageFunction()
@@ -544,11 +579,9 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
 
     const double lat0 = static_cast<double>(zone[BandIndex]) * 8 - 80;
     if (lat0 > northLimit || lat0 < southLimit) {
-        double phi = 0.0;
         double lambda = 0.0;
-        inversePolar(easting, northing, lat0 > northLimit, el, phi, lambda);
+        inversePolar(easting, northing, lat0 > northLimit, el, latitude, lambda);
         longitude = toDegrees(lambda0 + lambda);
-        latitude = toDegrees(phi);
         return;
     }
 
@@ -575,7 +608,7 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
         if (!ownFits)
             chooseProjection(easting, northing, z, band == NorthernHemisphereBand, phi, offset, el, lon, lat);
     }
-    longitude = lon;
+    longitude = withinOneTurn(lon, lat);
     latitude = lat;
 }
 

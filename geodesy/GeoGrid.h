@@ -147,23 +147,46 @@ void ll2utm(double longitude, double latitude, double& easting, double& northing
 // and element 2 of `zone`. The branch follows the band's lower edge 8 * band - 80 alone: beyond 84
 // (band >= 21) the north polar inverse, below -80 (band <= -1) the south polar inverse, otherwise
 // the transverse Mercator inverse, which removes the southern false northing when the lower edge
-// is negative (band <= 9). At either pole the longitude is 0.
+// is negative (band <= 9). A polar band names the polar projection, whose central meridian is 0:
+// its record gives either pole at longitude 0.
+//
+// The longitude always lies within -180..180, and a polar answer's latitude within -90..90.
+// Zone 61, whose central meridian is 183, reaches beyond 180; within -180..180 its one longitude is
+// 180 itself. An answer beyond +-180 by no more than the series' error (2 mm on the ground, at the
+// outer edges of zones 1 and 61) is put on that meridian, so that 180 comes back as 180 and -180 as
+// -180; one farther beyond comes back a turn the other way (181 as -179, in zone 1).
 //
 // A record built from a zone cell (band SouthernHemisphereBand or NorthernHemisphereBand) says
 // only the zone and the hemisphere, while ll2utm may have projected the point about a special
 // area's meridian or by the polar projection (its easting and northing then lie around 2000000).
-// For such a record the answer is the point that ll2utm, in variable-zone mode, converts in that
-// zone with the projection used to find it: the zone's own meridian when its point is one (within
-// 2 mm, so that a point on an edge of the rules, such as latitude 56 or longitude 0, belongs to
-// it); else a SpecialAreaMeridians meridian reaching into the zone or the hemisphere's polar
-// projection whose point is one (or lies within 0.5 m of one, the series' error near an edge);
-// else, as for data converted in fixed-zone mode far outside their zone, the zone's own meridian.
+// For such a record the answer is the first of:
+//  1. the zone's own meridian's point, when ll2utm in variable-zone mode converts it with that
+//     meridian (or it lies within 2 mm of such a point, so that a point on an edge of the rules,
+//     such as latitude 56 or longitude 0, belongs to it);
+//  2. the point of a SpecialAreaMeridians meridian reaching into the zone, or of the hemisphere's
+//     polar projection, that ll2utm converts that way in that zone (or the nearest such within
+//     0.5 m, the series' error near an edge);
+//  3. the polar projection's point when it lies in the hemisphere's cap (or within 2 mm of it):
+//     fixed-zone mode gives polar points the polar projection under the fixed zone's number,
+//     whatever their longitude;
+//  4. the zone's own meridian's point, as fixed-zone mode projects every other point.
+// Either pole (easting and northing 2000000) comes back as the pole with the zone's central
+// meridian for its longitude (180 for zone 61).
 // Every point ll2utm converted in variable-zone mode thus comes back, on every ellipsoid, within
 // 1 cm on the ground (5 cm in the Svalbard area, whose points lie up to 6 degrees from their
 // meridian), with one exception: in zone 31 a point at longitude 0 and the point 4.5 degrees east
 // of it (between 56 and 64 N; 1.5 degrees east between 72 and 84 N) get the same easting and
-// northing from ll2utm, and the answer is the one at longitude 0. Records with any other band are
-// converted as they say, with the central meridian of get_lambda0.
+// northing from ll2utm, and the answer is the one at longitude 0.
+// Every point ll2utm converted in fixed-zone mode comes back too (polar points within 0.013 mm,
+// the others as exactly as the series is at their distance from the meridian), except where its
+// grid coordinates are also another point's in that zone, which is then the answer:
+//  - In fixed zones 31, 32, 34, 36 and 37, a point of the Norway or Svalbard areas, projected on
+//    the zone's own meridian, gets the grid coordinates that variable-zone mode gives the point as
+//    far from an area's meridian; when that point lies in the zone, it is the answer (in fixed
+//    zone 32, longitude 10, latitude 60 comes back as 8.5, 60).
+//  - A point 7.8 degrees or more east of the fixed zone's meridian near 12 to 24 N (10.6 degrees
+//    or more near 58 to 78 S) shares its grid coordinates with a polar point of that fixed zone.
+// Records with any other band are converted as they say, with the central meridian of get_lambda0.
 // The usual record costs one look at the rules for the answer; the others a few more and, near
 // the polar caps' grid values, one polar inverse.
 //

@@ -25,4 +25,18 @@ inline void clear()
     messages().clear();
 }
 
+// Every test function starts in variable-zone mode with no message kept...
+inline void startTest()
+{
+    GeoGrid::FixedUTMZone = false;
+    clear();
+}
+
+// ...and leaves variable-zone mode behind; true when the module showed no message meanwhile.
+inline bool endTestQuietly()
+{
+    GeoGrid::FixedUTMZone = false;
+    return messages().empty();
+}
+
 } // namespace capturedmessages

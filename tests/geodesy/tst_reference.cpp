@@ -4,6 +4,7 @@
 
 #include "geodesy/GeoGrid.h"
 #include "CapturedMessages.h"
+#include "Ellipsoids.h"
 
 #include <GeographicLib/PolarStereographic.hpp>
 #include <GeographicLib/TransverseMercatorExact.hpp>
@@ -48,17 +49,7 @@ struct Worst {
 void addEllipsoidRows(const char* band, double maxOffset, double minAbsLat, double maxAbsLat, double forwardTolerance,
                       double inverseTolerance)
 {
-    struct Axes {
-        const char* name;
-        double a;
-        double b;
-    };
-    // Prov. S. American 1956 has the axes of International 1924.
-    const Axes all[] = {{"WGS 84", 6378137.0, 6356752.31425},
-                        {"GRS 80", 6378137.0, 6356752.3},
-                        {"CLARKE 1866", 6378206.4, 6356583.8},
-                        {"International 1924", 6378388.0, 6356911.9}};
-    for (const Axes& axes : all) {
+    for (const ellipsoids::Axes& axes : ellipsoids::all) {
         QTest::addRow("%s, %s", axes.name, band)
             << axes.a << axes.b << maxOffset << minAbsLat << maxAbsLat << forwardTolerance << inverseTolerance;
     }
@@ -74,16 +65,8 @@ private slots:
     {
         capturedmessages::install();
     }
-    void init()
-    {
-        GeoGrid::FixedUTMZone = false;
-        capturedmessages::clear();
-    }
-    void cleanup()
-    {
-        GeoGrid::FixedUTMZone = false;
-        QVERIFY(capturedmessages::messages().empty());
-    }
+    void init() { capturedmessages::startTest(); }
+    void cleanup() { QVERIFY(capturedmessages::endTestQuietly()); }
 
     void transverseMercator_data();
     void transverseMercator();

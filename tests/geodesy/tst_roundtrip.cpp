@@ -6,6 +6,7 @@
 
 #include "geodesy/GeoGrid.h"
 #include "CapturedMessages.h"
+#include "Ellipsoids.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -19,16 +20,7 @@ namespace {
 
 constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
 
-struct Axes {
-    const char* name;
-    double a;
-    double b;
-};
-// Prov. S. American 1956 has the axes of International 1924.
-constexpr Axes ellipsoids[] = {{"WGS 84", 6378137.0, 6356752.31425},
-                               {"GRS 80", 6378137.0, 6356752.3},
-                               {"CLARKE 1866", 6378206.4, 6356583.8},
-                               {"International 1924", 6378388.0, 6356911.9}};
+using ellipsoids::Axes;
 
 // The Svalbard area's points lie up to 6 degrees from their meridian, where the series themselves
 // are 3.5 cm off; everywhere else they lie within 3 degrees of it.
@@ -67,16 +59,8 @@ class TestRoundTrip : public QObject {
 
 private slots:
     void initTestCase() { capturedmessages::install(); }
-    void init()
-    {
-        GeoGrid::FixedUTMZone = false;
-        capturedmessages::clear();
-    }
-    void cleanup()
-    {
-        GeoGrid::FixedUTMZone = false;
-        QVERIFY(capturedmessages::messages().empty());
-    }
+    void init() { capturedmessages::startTest(); }
+    void cleanup() { QVERIFY(capturedmessages::endTestQuietly()); }
 
     void points_data();
     void points();
@@ -144,7 +128,7 @@ void TestRoundTrip::points()
 {
     QFETCH(double, lon);
     QFETCH(double, lat);
-    for (const Axes& axes : ellipsoids) {
+    for (const Axes& axes : ellipsoids::all) {
         GeoGrid::a = axes.a;
         GeoGrid::b = axes.b;
         const GeographicLib::Geodesic geodesic(axes.a, 1 - axes.b / axes.a);
@@ -182,7 +166,7 @@ void TestRoundTrip::sweep_data()
                           {"north cap", -180.0, 180.0, 84.0, 90.0},
                           {"south cap", -180.0, 180.0, -90.0, -80.0}};
     for (const Area& area : areas) {
-        for (const Axes& axes : ellipsoids) {
+        for (const Axes& axes : ellipsoids::all) {
             QTest::addRow("%s, %s", area.name, axes.name)
                 << axes.a << axes.b << area.lonFrom << area.lonTo << area.latFrom << area.latTo;
         }
@@ -248,8 +232,8 @@ void TestRoundTrip::fixedZoneKeepsOwnMeridian()
     QFETCH(qint64, zone);
     QFETCH(double, lon);
     QFETCH(double, lat);
-    GeoGrid::a = ellipsoids[0].a;
-    GeoGrid::b = ellipsoids[0].b;
+    GeoGrid::a = ellipsoids::all[0].a;
+    GeoGrid::b = ellipsoids::all[0].b;
     const GeographicLib::Geodesic geodesic(GeoGrid::a, 1 - GeoGrid::b / GeoGrid::a);
 
     GeoGrid::FixedUTMZone = true;
