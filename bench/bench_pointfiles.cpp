@@ -1,8 +1,9 @@
-// File > Open of a million-line point file (geographic, and zone-first UTM) and Save Table of a
-// million rows, driven through the main window with the test seam answering the chooser and the
-// datum dialog; beside them PROJ's cs2cs converting the same million longitudes and latitudes to
-// UTM, as the yardstick. Goals: Open at most half of cs2cs's time, Save Table at most a third,
-// the process's peak resident size under 250 MB.
+// File > Open of a million-line point file (geographic, and zone-first UTM) and Save Table and
+// Save UTM of a million rows, driven through the main window with the test seam answering the
+// chooser and the datum dialog; beside them PROJ's cs2cs converting the same million longitudes and
+// latitudes to UTM, as the yardstick. Goals: Open at most half of cs2cs's time, Save Table at most
+// a third, Save UTM, which reads each line back, at most 0.3 of it; the process's peak resident
+// size under 250 MB.
 //
 // Counters: "peak MB" is the process's peak resident size during the iteration (the peak is reset
 // before each one where the kernel allows; Qt and the program's start-up included), "base MB" the
@@ -126,6 +127,23 @@ void BM_SaveTable(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(QFile(pathOf("saved.txt")).size());
 }
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Save UTM reads every line it writes back, one inverse conversion a row, to name the rows that
+// would not come back; every point of this table does.
+void BM_SaveUtm(benchmark::State& state)
+{
+    emptyTable();
+    if (!openFile(pathOf("geographic.txt")))
+        state.SkipWithError("the table could not be filled");
+    for (auto _ : state) {
+        platform::testing::queueChooser(pathOf("saved.txt").toStdString());
+        Window1::instance().RunMenuHandler("FileSaveUTM");
+        if (!platform::testing::messages().empty())
+            state.SkipWithError("the save reported a message");
+    }
+    state.counters["bytes"] = static_cast<double>(QFile(pathOf("saved.txt")).size());
+}
+BENCHMARK(BM_SaveUtm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // PROJ's command-line converter on the same million points, input and output in files.
 void BM_Cs2cs(benchmark::State& state) { bench::runCs2cs(state, "cs2cs-input.txt", bench::cs2csForward); }

@@ -1,5 +1,6 @@
 // Fuzz target: a point file as File > Open reads it, line by line through the pure functions of
-// pointfiles/PointFile.h, and the platform's Val and Str on every field met. Nothing may crash or
+// pointfiles/PointFile.h, and the platform's Val and Str on every field met; each row then goes
+// through Save UTM's check that its line gives it back. Nothing may crash or
 // show undefined behaviour, and the properties checked below must hold for any input.
 //
 // Input: byte 0 chooses the ellipsoid and fixed-zone mode, bytes 1-2 the zone in force before the
@@ -172,6 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pointfiles::RowCells cells;
     std::int64_t zoneInForce = zone[1];
     std::int64_t row = 0;
+    // Save UTM's check of the rows as they come, each written as Save UTM writes it.
+    pointfiles::UtmReadBack readBack(GeoGrid::FixedUTMZone);
+    std::int64_t lost = 0;
     while (lineEnd != std::string_view::npos) {
         const std::size_t begin = lineEnd + 1;
         lineEnd = file.find('\n', begin);
@@ -179,6 +183,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   zoneInForce, zone, cells);
         const std::string label = pointfiles::paddedLabel(++row);
         require(label.size() >= 3 && platform::Val(label) == static_cast<double>(row));
+        const std::string written = cells.utm.zone + '\t' + cells.utm.easting + '\t' + cells.utm.northing;
+        const auto cell = [&](PointRow::Column column) { return column == PointRow::No ? label : cells.utm.zone; };
+        if (!readBack.add(written, cells.geographic.longitude, cells.geographic.latitude, cell))
+            ++lost;
     }
+    const std::string message = readBack.message();
+    require(message.empty() == (lost == 0));
+    require(message.empty() || message.starts_with("The file is saved, but " + platform::Str(lost)));
     return 0;
 }

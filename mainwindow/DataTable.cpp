@@ -7,7 +7,10 @@
 #include "mainwindow/Window1.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
+#include "platform/MsgBox.h"
 #include "platform/Text.h"
+
+#include <new>
 
 namespace DataTable {
 
@@ -116,13 +119,24 @@ void Window1::PushButton2_Action(platform::PushButton&)
 
 void Window1::appendRow(platform::Listbox& listbox)
 {
-    listbox.AddRow();
-    const std::int64_t row = listbox.ListCount() - 1;
-    listbox.ColumnType(No, platform::Listbox::TypeCheckbox);
-    listbox.SetCellState(row, No, 1);
-    listbox.SetCell(row, No, platform::Str(listbox.ListCount()));
-    listbox.CellType(row, Longitude, platform::Listbox::TypeEditable);
-    listbox.EditCell(row, firstInputColumn(geographicMode(*this)));
-    GeoGrid::npts += 1;
-    GeoGrid::resizePts();
+    const std::int64_t rows = listbox.ListCount();
+    const std::int64_t counted = GeoGrid::npts;
+    try {
+        listbox.AddRow();
+        const std::int64_t row = listbox.ListCount() - 1;
+        listbox.ColumnType(No, platform::Listbox::TypeCheckbox);
+        listbox.SetCellState(row, No, 1);
+        listbox.SetCell(row, No, platform::Str(listbox.ListCount()));
+        listbox.CellType(row, Longitude, platform::Listbox::TypeEditable);
+        GeoGrid::npts += 1;
+        GeoGrid::resizePts();
+        listbox.EditCell(row, firstInputColumn(geographicMode(*this)));
+    } catch (const std::bad_alloc&) {
+        // No half-made row stays behind: the table and its count are as they were.
+        if (listbox.ListCount() > rows)
+            listbox.RemoveRow(rows);
+        GeoGrid::npts = counted;
+        GeoGrid::resizePts();
+        platform::MsgBox("Memory ran out: no row could be added. Save the table, close other programs and try again.");
+    }
 }

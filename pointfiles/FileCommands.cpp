@@ -8,13 +8,20 @@
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
+#include "platform/TextLines.h"
 #include "platform/VectorState.h"
 #include "pointfiles/PointFile.h"
 #include "pointfiles/PointRow.h"
 #include "pointfiles/UTMZoneDialog.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,40 +39,128 @@ void setRowCount(std::int64_t rows)
     GeoGrid::resizePts();
 }
 
-// Appends one checked, labelled row per remaining line of `input`, each converted as `header` says.
-// `zoneInForce` is the zone of UTM lines that carry none (0 when none was asked).
-void readRows(platform::Listbox& table, platform::TextInputStream& input, const pointfiles::Header& header,
-              std::int64_t zoneInForce)
+// What File > Open may change before the file is read and every question answered, as it was:
+// put back when the open is abandoned.
+class OpenState {
+public:
+    explicit OpenState(Window1& window)
+        : window_(window), datumIndex_(window.PopupMenu1().ListIndex()), a_(GeoGrid::a), b_(GeoGrid::b),
+          rows_(GeoGrid::npts), fixedZone_(GeoGrid::FixedUTMZone), zone_(GeoGrid::utmZone)
+    {
+    }
+
+    void restore() const
+    {
+        // The pop-up's change recalculates GeoGrid::npts rows: none here, since the rows are as
+        // they were. The datum then is exactly the one there was.
+        GeoGrid::npts = 0;
+        window_.PopupMenu1().SetListIndex(datumIndex_);
+        GeoGrid::a = a_;
+        GeoGrid::b = b_;
+        GeoGrid::npts = rows_;
+        GeoGrid::FixedUTMZone = fixedZone_;
+        GeoGrid::utmZone = zone_;
+    }
+
+private:
+    Window1& window_;
+    int datumIndex_;
+    double a_;
+    double b_;
+    std::int64_t rows_;
+    bool fixedZone_;
+    GeoGrid::ZoneRecord zone_;
+};
+
+// The rows of a file being opened, kept aside until the file is read and every question
+// answered. Each row is its cells Longitude to Northing joined by tabs and ended by a line feed,
+// which no cell holds (fields are cut at both), in blocks that go back to the system one by one
+// as their rows move into the table: the rows are never held twice over.
+class ReadRows {
+public:
+    void add(const pointfiles::RowCells& cells, bool holdsPoint)
+    {
+        const std::string* parts[] = {&cells.geographic.longitude, &cells.geographic.latitude, &cells.utm.zone,
+                                      &cells.utm.easting, &cells.utm.northing};
+        std::size_t bytes = std::size(parts);
+        for (const std::string* part : parts)
+            bytes += part->size();
+        if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(std::max(BlockBytes, bytes));
+        }
+        std::string& block = blocks_.back();
+        for (const std::string* part : parts) {
+            block += *part;
+            block += part == parts[std::size(parts) - 1] ? '\n' : '\t';
+        }
+        ++count_;
+        if (!holdsPoint)
+            withoutPoint_.add(platform::Str(count_));
+    }
+
+    std::int64_t count() const { return count_; }
+    const pointfiles::RowList& withoutPoint() const { return withoutPoint_; }
+
+    // Appends the rows to `table`, checked and labelled, giving each block back once it is in.
+    void moveInto(platform::Listbox& table)
+    {
+        std::array<std::string_view, PointRow::ColumnCount> row{};
+        std::string label;
+        std::int64_t number = 0;
+        for (std::string& block : blocks_) {
+            std::string_view rest = block;
+            while (!rest.empty()) {
+                label = pointfiles::paddedLabel(++number);
+                row[PointRow::No] = label;
+                for (std::size_t column = PointRow::Longitude; column < row.size(); ++column) {
+                    const std::size_t end = rest.find(column + 1 < row.size() ? '\t' : '\n');
+                    row[column] = rest.substr(0, end);
+                    rest.remove_prefix(end + 1);
+                }
+                table.AddRow(std::span<const std::string_view>(row));
+                table.SetCellState(table.ListCount() - 1, PointRow::No, 1);
+            }
+            std::string().swap(block);
+        }
+        blocks_.clear();
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+
+    std::vector<std::string> blocks_;
+    std::int64_t count_ = 0;
+    pointfiles::RowList withoutPoint_;
+};
+
+// Reads every line left in `lines` into `rows`, each converted as `header` says, on the datum in
+// force and with the shared zone record. `zoneInForce` is the zone of UTM lines that carry none (0
+// when none was asked).
+void readRows(platform::TextLines& lines, const pointfiles::Header& header, std::int64_t zoneInForce, ReadRows& rows)
 {
-    using namespace PointRow;
-    const platform::Listbox::Batch batch(table);
     // A million lines without a valid zone would otherwise bring two million message boxes.
     const GeoGrid::OneMessageEach oncePerFile;
     platform::ClearVectorState();
     pointfiles::RowCells cells;
-    while (!input.AtEOF()) {
-        const std::string line = input.ReadLine();
-        // pts follows once, after the loop: nothing reads it, and growing it row by row took about
-        // a tenth of the time of a large file.
-        ++GeoGrid::npts;
-        const std::string label = pointfiles::paddedLabel(GeoGrid::npts);
-        pointfiles::convertLine(header, line, zoneInForce, GeoGrid::utmZone, cells);
-        table.AddRow({label, cells.geographic.longitude, cells.geographic.latitude, cells.utm.zone, cells.utm.easting,
-                      cells.utm.northing});
-        table.SetCellState(table.ListCount() - 1, No, 1);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, GeoGrid::utmZone, cells);
+        rows.add(cells, holdsPoint);
     }
-    GeoGrid::resizePts();
 }
 
 // Writes one line per row of `table`: the cells of `columns` joined by tabs. With `checkedOnly`,
-// rows whose check box is off are left out; returns how many were.
+// rows whose check box is off are left out; returns how many were. Each line written goes through
+// `readBack` too, when there is one, with the cells of its row.
 std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listbox& table,
-                       const std::vector<int>& columns, bool checkedOnly)
+                       const std::vector<int>& columns, bool checkedOnly, pointfiles::UtmReadBack* readBack = nullptr)
 {
+    using namespace PointRow;
     std::int64_t skipped = 0;
     std::string line;
     for (std::int64_t row = 0; row < table.ListCount(); ++row) {
-        if (checkedOnly && table.CellState(row, PointRow::No) == 0) {
+        if (checkedOnly && table.CellState(row, No) == 0) {
             ++skipped;
             continue;
         }
@@ -76,6 +171,9 @@ std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listb
             line += table.Cell(row, columns[i]);
         }
         output.WriteLine(line);
+        if (readBack)
+            readBack->add(line, table.Cell(row, Longitude), table.Cell(row, Latitude),
+                          [&table, row](Column column) { return table.Cell(row, column); });
     }
     return skipped;
 }
@@ -84,10 +182,14 @@ std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listb
 
 bool Window1::FileOpen_Action()
 {
+    using pointfiles::HeaderKind;
+
     const std::optional<platform::FolderItem> file = platform::GetOpenFolderItem(textTypeName());
     if (!file)
         return false;
-    // Read before anything changes: a file that cannot be read leaves the table as it was.
+    // Nothing changes until the file is read and every question answered: a file that cannot be
+    // read, a cancelled question or memory running out leaves the table, its title, the datum, the
+    // entry mode and fixed-zone mode as they were.
     std::string error;
     const std::unique_ptr<platform::TextInputStream> input = platform::TextInputStream::Open(*file, error);
     if (!input) {
@@ -95,32 +197,73 @@ bool Window1::FileOpen_Action()
         return false;
     }
 
-    SetTitle(file->Name());
-    Listbox1().DeleteAllRows();
-    setRowCount(0);
-    GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
-    SelectDatumDialog::instance().ShowModal();
-    GeoGrid::FixedUTMZone = false;
-
-    const pointfiles::Header header = pointfiles::classifyHeader(input->ReadLine());
-    GeoGrid::DataAsEntered = pointfiles::dataAsEntered(header.kind);
-    if (header.kind == pointfiles::HeaderKind::UtmAskZone) {
-        UTMZoneDialog::instance().ShowModal();
-        if (GeoGrid::utmZone[GeoGrid::ZoneNumber] == 0) {
-            platform::MsgBox("You can't enter UTM data without specifying a zone. Entry is canceled");
-            input->Close();
+    const OpenState before(*this);
+    ReadRows rows;
+    pointfiles::Header header;
+    try {
+        platform::TextLines lines(input->UnreadText());
+        std::string_view headerLine;
+        lines.Next(headerLine);
+        header = pointfiles::classifyHeader(headerLine);
+        if (header.kind == HeaderKind::Unknown) {
+            platform::MsgBox(pointfiles::noLayoutMessage(file->NativePath()));
             return false;
         }
+        // A datum chosen in the dialog recalculates GeoGrid::npts rows of the table: none, since the
+        // table is to be replaced.
+        GeoGrid::npts = 0;
+        GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
+        SelectDatumDialog::instance().ShowModal();
+        GeoGrid::FixedUTMZone = false;
+        if (header.kind == HeaderKind::UtmAskZone) {
+            UTMZoneDialog::instance().ShowModal();
+            if (GeoGrid::utmZone[GeoGrid::ZoneNumber] == 0) {
+                before.restore();
+                platform::MsgBox("You can't enter UTM data without specifying a zone. Entry is canceled");
+                return false;
+            }
+        }
+        // The zone dialog's answer, as typed: minus for the south.
+        readRows(lines, header, GeoGrid::utmZone[GeoGrid::ZoneNumber], rows);
+        input->Close();
+        setRowCount(rows.count());
+    } catch (const std::bad_alloc&) {
+        rows = ReadRows();
+        input->Close();
+        before.restore();
+        platform::MsgBox(pointfiles::openOutOfMemoryMessage(file->NativePath(), false));
+        return false;
     }
+
+    platform::Listbox& table = Listbox1();
+    bool filled = true;
+    {
+        const platform::Listbox::Batch batch(table);
+        table.DeleteAllRows();
+        try {
+            rows.moveInto(table);
+        } catch (const std::bad_alloc&) {
+            // Nothing half built stays, and the memory goes back before the view sees the table
+            // again.
+            table.DeleteAllRows();
+            rows = ReadRows();
+            filled = false;
+        }
+    }
+    if (!filled) {
+        before.restore();
+        setRowCount(0);
+        platform::MsgBox(pointfiles::openOutOfMemoryMessage(file->NativePath(), true));
+        return false;
+    }
+    SetTitle(file->Name());
+    GeoGrid::DataAsEntered = pointfiles::dataAsEntered(header.kind);
     if (pointfiles::isUtm(header.kind))
         RadioButton2().SetValue(true);
-    else if (header.kind == pointfiles::HeaderKind::Geographic)
+    else
         RadioButton1().SetValue(true);
-
-    // The zone dialog's answer, as typed: minus for the south.
-    const std::int64_t askedZone = GeoGrid::utmZone[GeoGrid::ZoneNumber];
-    readRows(Listbox1(), *input, header, askedZone);
-    input->Close();
+    if (!rows.withoutPoint().empty())
+        platform::MsgBox(pointfiles::noPointMessage(rows.withoutPoint(), header.kind));
     return true;
 }
 
@@ -176,6 +319,7 @@ void Window1::writeTextFile(const std::string& kind)
     }
 
     std::int64_t skipped = 0;
+    std::optional<pointfiles::UtmReadBack> readBack;
     const platform::Listbox& parsed = Listbox2();
     if (TabPanel1().Value() == Window1::PageParsedFile && parsed.ListCount() > 0) {
         // Every column after the check box, at least one, so that each row gives a line.
@@ -187,7 +331,11 @@ void Window1::writeTextFile(const std::string& kind)
     } else {
         const pointfiles::SaveLayout& layout = pointfiles::saveLayout(kind);
         output->WriteLine(pointfiles::joinFields(layout.header));
-        skipped = writeRows(*output, Listbox1(), layout.columns, true);
+        // A UTM file says no more than zone, easting and northing; rows whose longitude and
+        // latitude these do not give back are named once the file is written.
+        if (kind == "UTM")
+            readBack.emplace(GeoGrid::FixedUTMZone);
+        skipped = writeRows(*output, Listbox1(), layout.columns, true, readBack ? &*readBack : nullptr);
     }
     if (!output->Close(error)) {
         platform::MsgBox(pointfiles::saveFailedMessage(file->NativePath(), error));
@@ -195,4 +343,8 @@ void Window1::writeTextFile(const std::string& kind)
     }
     if (skipped >= 1)
         platform::MsgBox(pointfiles::skippedRowsMessage(skipped));
+    if (readBack) {
+        if (const std::string message = readBack->message(); !message.empty())
+            platform::MsgBox(message);
+    }
 }

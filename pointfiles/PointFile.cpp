@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace pointfiles {
@@ -104,6 +106,18 @@ void numberCell(std::string& cell, std::string_view text, const std::optional<do
 
 } // namespace
 
+UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInForce)
+{
+    UtmReading result;
+    result.fields = readUtmLine(line, zoneFirst);
+    if (result.fields.hasZone)
+        zoneInForce = result.fields.zone;
+    result.zone = zoneInForce;
+    result.easting = PointRow::readCoordinate(result.fields.easting);
+    result.northing = PointRow::readCoordinate(result.fields.northing);
+    return result;
+}
+
 bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
                  RowCells& cells)
 {
@@ -117,24 +131,177 @@ bool convertLine(const Header& header, std::string_view line, std::int64_t& zone
             == Outcome::Converted;
     }
     if (isUtm(header.kind)) {
-        const UtmLine point = readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
-        if (point.hasZone)
-            zoneInForce = point.zone;
-        const std::optional<double> easting = PointRow::readCoordinate(point.easting);
-        const std::optional<double> northing = PointRow::readCoordinate(point.northing);
-        cells.utm.zone = platform::Str(zoneInForce);
-        numberCell(cells.utm.easting, point.easting, easting);
-        numberCell(cells.utm.northing, point.northing, northing);
-        if (!easting || !northing) {
+        const UtmReading point = readUtm(line, header.kind == HeaderKind::UtmZoneFirst, zoneInForce);
+        cells.utm.zone = platform::Str(point.zone);
+        numberCell(cells.utm.easting, point.fields.easting, point.easting);
+        numberCell(cells.utm.northing, point.fields.northing, point.northing);
+        if (!point.easting || !point.northing) {
             cells.geographic.longitude.clear();
             cells.geographic.latitude.clear();
             return false;
         }
-        return PointRow::toGeographic(zoneInForce, *easting, *northing, record, cells.geographic)
+        return PointRow::toGeographic(point.zone, *point.easting, *point.northing, record, cells.geographic)
             == Outcome::Converted;
     }
     cells = RowCells{};
     return false;
+}
+
+void RowList::add(std::string_view number)
+{
+    ++count_;
+    if (shown_.size() < Shown)
+        shown_.push_back(platform::Trim(number));
+}
+
+std::string RowList::counted() const { return platform::Str(count_) + (count_ == 1 ? " row" : " rows"); }
+
+std::string RowList::numbers() const
+{
+    std::string text = count_ == 1 ? "row " : "rows ";
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        if (i > 0)
+            text += static_cast<std::int64_t>(i) + 1 == count_ ? " and " : ", ";
+        text += shown_[i];
+    }
+    if (count_ > static_cast<std::int64_t>(shown_.size()))
+        text += ", ...";
+    return text;
+}
+
+std::string noPointMessage(const RowList& rows, HeaderKind kind)
+{
+    const bool one = rows.count() == 1;
+    std::string text = rows.counted() + (one ? " holds" : " hold") + " no point (" + rows.numbers() + "): ";
+    if (isUtm(kind))
+        text += "an easting or northing that is empty or not a number written with a decimal point (40.7, not "
+                "40,7), or a zone that is not 1 to 61, gives no point. ";
+    else
+        text += "a longitude or latitude that is empty or not a number written with a decimal point (40.7, not "
+                "40,7) gives no point. ";
+    text += one ? "The row's " : "The rows' ";
+    text += isUtm(kind) ? "longitude and latitude are left empty." : "zone, easting and northing are left empty.";
+    return text;
+}
+
+std::string noLayoutMessage(const std::string& nativePath)
+{
+    return "The file \"" + nativePath
+        + "\" holds no points Gridwell can read: its first line names neither \"Longitude\" nor \"Eastings\". "
+          "Gridwell reads tab-separated text whose first line names the columns: \"Longitude\" and "
+          "\"Latitude\" (either first), or \"Zone\", \"Eastings\" and \"Northings\" (the zone first, last "
+          "or left out), in UTF-8 or in UTF-16 with a byte-order mark. The table is left as it was.";
+}
+
+std::string openOutOfMemoryMessage(const std::string& nativePath, bool tableEmptied)
+{
+    return "Memory ran out while opening the file \"" + nativePath + "\", which is not opened. "
+        + (tableEmptied ? "The table had to be emptied." : "The table is left as it was.");
+}
+
+namespace {
+
+// Whether a point lies in one of the areas around southern Norway and Svalbard that reach into
+// `zone`: there File > Open reads the zone's grid coordinates on the area's meridian, as the zone
+// means there outside fixed-zone mode. The polar cap above 84 N is no part of them.
+bool inSpecialAreaOf(std::int64_t zone, double longitude, double latitude)
+{
+    constexpr double northernLimit = 84.0;
+    if (latitude > northernLimit || longitude <= 0)
+        return false;
+    const double zoneWest = 6.0 * static_cast<double>(PointRow::unsignedZone(zone)) - 186.0;
+    for (const GeoGrid::SpecialArea& area : GeoGrid::SpecialAreaMeridians) {
+        if (latitude > area.latAbove && latitude < area.latBelow && longitude >= area.lonFrom
+            && longitude < area.lonBelow)
+            return area.lonFrom < zoneWest + 6.0 && area.lonBelow > zoneWest;
+    }
+    return false;
+}
+
+// "zone 32", "zones 32 and 34", "zones 31, 32 and 34".
+std::string zoneList(const std::vector<std::int64_t>& zones)
+{
+    std::string text = zones.size() == 1 ? "zone " : "zones ";
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == zones.size() ? " and " : ", ";
+        text += platform::Str(zones[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+double groundMetres(double longitude1, double latitude1, double longitude2, double latitude2)
+{
+    constexpr double metresPerDegree = 111320.0;
+    constexpr double degreesToRadians = 3.14159265358979323846 / 180.0;
+    double east = std::remainder(longitude1 - longitude2, 360.0);
+    east *= std::cos((latitude1 + latitude2) / 2 * degreesToRadians);
+    return std::hypot(latitude1 - latitude2, east) * metresPerDegree;
+}
+
+bool UtmReadBack::add(std::string_view line, std::string_view longitudeCell, std::string_view latitudeCell,
+                      const std::function<std::string(PointRow::Column)>& cell)
+{
+    const UtmReading point = readUtm(line, true, zoneInForce_);
+    // A line that gives no point (a zone File > Open refuses, cells without a number) moves no
+    // point: File > Open names it as a row without a point. So does a row without a point; its
+    // zone cell is the line's zone field, unless its cells hold tabs.
+    if (!point.easting || !point.northing || !PointRow::isValidZone(point.zone))
+        return true;
+    const std::optional<double> longitude = PointRow::readCoordinate(longitudeCell);
+    const std::optional<double> latitude = PointRow::readCoordinate(latitudeCell);
+    if (!longitude || !latitude
+        || (!point.fields.hasZone && !PointRow::holdsPoint(longitudeCell, latitudeCell, cell(PointRow::Zone))))
+        return true;
+    PointRow::setTypedZone(record_, point.zone);
+    double longitudeBack = 0.0;
+    double latitudeBack = 0.0;
+    GeoGrid::utm2ll(*point.easting, *point.northing, longitudeBack, latitudeBack, record_);
+    if (groundMetres(*longitude, *latitude, longitudeBack, latitudeBack) <= MaxMetres)
+        return true;
+    failed_.add(cell(PointRow::No));
+    if (inSpecialAreaOf(point.zone, *longitude, *latitude)) {
+        ++inSpecialAreas_;
+        const std::int64_t zone = PointRow::unsignedZone(point.zone);
+        const auto at = std::lower_bound(specialAreaZones_.begin(), specialAreaZones_.end(), zone);
+        if (at == specialAreaZones_.end() || *at != zone)
+            specialAreaZones_.insert(at, zone);
+    }
+    return false;
+}
+
+std::string UtmReadBack::message() const
+{
+    if (failed_.empty())
+        return {};
+    const bool one = failed_.count() == 1;
+    const std::int64_t elsewhere = failed_.count() - inSpecialAreas_;
+    std::string text = "The file is saved, but " + failed_.counted() + " will not come back where "
+        + (one ? "it is" : "they are") + " when it is opened (" + failed_.numbers() + "): ";
+    if (inSpecialAreas_ > 0) {
+        if (elsewhere == 0)
+            text += one ? "it lies" : "they lie";
+        else
+            text += platform::Str(inSpecialAreas_) + (inSpecialAreas_ == 1 ? " lies" : " lie");
+        text += " in the Norway or Svalbard areas, where a UTM file cannot say which meridian "
+            + std::string(fixedZones_ ? "fixed " : "") + zoneList(specialAreaZones_)
+            + " used, and File > Open puts such points on the area's own meridian";
+        text += elsewhere > 0 ? "; " : ". ";
+    }
+    if (elsewhere > 0) {
+        if (inSpecialAreas_ == 0)
+            text += one ? "its zone, easting and northing read" : "their zone, easting and northing read";
+        else
+            text += elsewhere == 1 ? "the zone, easting and northing of the other one read"
+                                   : "the zone, easting and northing of the other " + platform::Str(elsewhere)
+                    + " read";
+        text += " back more than 1 m away (far from a zone's central meridian the UTM series loses its accuracy, and "
+                "grid coordinates there can be another point's too). ";
+    }
+    text += "Save Table keeps " + std::string(one ? "its" : "their") + " longitude and latitude.";
+    return text;
 }
 
 std::string paddedLabel(std::int64_t rowNumber)

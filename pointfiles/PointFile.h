@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,18 @@ struct UtmLine {
 };
 UtmLine readUtmLine(std::string_view line, bool zoneFirst);
 
+// One line of a UTM file as File > Open reads it. `zoneInForce` is the zone as typed or read
+// (minus for the south): the line's zone field replaces it, and it stays for the lines without
+// one. The easting and northing are read with PointRow::readCoordinate: none where the field holds
+// no number.
+struct UtmReading {
+    UtmLine fields;
+    std::int64_t zone = 0; // the zone the line is in
+    std::optional<double> easting;
+    std::optional<double> northing;
+};
+UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInForce);
+
 // Cells Longitude to Northing of the data-table row a data line becomes. Kept between lines so
 // that their buffers are reused.
 struct RowCells {
@@ -90,6 +104,75 @@ struct RowCells {
 // - Unknown: every cell empty.
 bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
                  RowCells& cells);
+
+// Rows that a message names: how many, and the numbers of the first few.
+class RowList {
+public:
+    // How many numbers a message shows; the count says how many more there are.
+    static constexpr std::size_t Shown = 5;
+
+    // A row by its number, as the table's "No" column shows it (spaces around it dropped).
+    void add(std::string_view number);
+    std::int64_t count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // "1 row" or "3 rows".
+    std::string counted() const;
+    // "row 3", "rows 1, 4 and 7", "rows 1, 4, 7, 9, 12, ...".
+    std::string numbers() const;
+
+private:
+    std::int64_t count_ = 0;
+    std::vector<std::string> shown_;
+};
+
+// The one message File > Open ends with when rows of a file with this header hold no point.
+std::string noPointMessage(const RowList& rows, HeaderKind kind);
+
+// The message of File > Open for a file whose header names no layout (HeaderKind::Unknown):
+// the file's path as the system writes it, and the headers the program reads.
+std::string noLayoutMessage(const std::string& nativePath);
+
+// The message of File > Open when memory runs out while it reads the file; `tableEmptied` when it
+// ran out as the rows were put into the table, which is then empty rather than half filled.
+std::string openOutOfMemoryMessage(const std::string& nativePath, bool tableEmptied);
+
+// Save UTM's check that the file gives its rows back: each written line is read as File > Open
+// reads a zone-first UTM file (readUtm, then the conversion back), and the point it gives is
+// compared with the row's own longitude and latitude. Rows more than MaxMetres away on the ground
+// are counted. A row holding no point (PointRow::holdsPoint), or whose line gives none (File > Open
+// names those when it reads the file), is not compared; its line still counts for the zone in
+// force, as it does when the file is read.
+class UtmReadBack {
+public:
+    static constexpr double MaxMetres = 1.0;
+
+    // `fixedZones`: the rows were projected in fixed-zone mode, which the message then names.
+    explicit UtmReadBack(bool fixedZones) : fixedZones_(fixedZones) {}
+
+    // One written line and the longitude and latitude cells of its row; false when the row does not
+    // come back. `cell` gives the row's other cells, asked only where needed (its number when it
+    // does not come back).
+    bool add(std::string_view line, std::string_view longitudeCell, std::string_view latitudeCell,
+             const std::function<std::string(PointRow::Column)>& cell);
+
+    // One message after the file is written: how many rows do not come back, the first few and
+    // why; empty when every row does.
+    std::string message() const;
+
+private:
+    bool fixedZones_;
+    std::int64_t zoneInForce_ = 0;
+    GeoGrid::ZoneRecord record_{};
+    RowList failed_;
+    // Of the failed rows, those in the Norway and Svalbard areas, and their zones.
+    std::int64_t inSpecialAreas_ = 0;
+    std::vector<std::int64_t> specialAreaZones_;
+};
+
+// Distance in metres on the ground between two points in degrees, good to a few per cent for
+// points up to some kilometres apart: enough to tell a point that comes back from one that does
+// not. Longitudes a turn apart are the same meridian.
+double groundMetres(double longitude1, double latitude1, double longitude2, double latitude2);
 
 // The row label File > Open writes: the 1-based row number padded with spaces to three characters
 // ("  1", " 10", "100", "1000").

@@ -51,6 +51,8 @@ private slots:
 
     void geographicEdit_data();
     void geographicEdit();
+    void typedCellWithoutNumber_data();
+    void typedCellWithoutNumber();
     void utmEditSouthernZone();
     void utmEditRejectedZone_data();
     void utmEditRejectedZone();
@@ -97,6 +99,32 @@ void DataTableTest::geographicEdit()
     QVERIFY(std::abs(cellValue(listbox, 0, 4) - easting) < 0.001);
     QVERIFY(std::abs(cellValue(listbox, 0, 5) - northing) < 0.001);
     QCOMPARE(QString::fromStdString(listbox.Cell(0, 1)), longitude);
+    QVERIFY(platform::testing::messages().empty());
+}
+
+void DataTableTest::typedCellWithoutNumber_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::newRow("decimal comma") << "40,7";
+    QTest::newRow("n/a") << "n/a";
+    QTest::newRow("emptied") << "";
+}
+
+// A latitude that holds no number leaves the row without a point: its zone, easting and northing
+// go empty, whatever they held, and no message is shown.
+void DataTableTest::typedCellWithoutNumber()
+{
+    QFETCH(QString, latitude);
+    Window1& window = Window1::instance();
+    platform::Listbox& listbox = tableWithRows(window, 1);
+    typeIntoCell(listbox, 0, 1, "-74");
+    typeIntoCell(listbox, 0, 2, "40.7");
+    QCOMPARE(listbox.Cell(0, 3), std::string("18"));
+
+    typeIntoCell(listbox, 0, 2, latitude.toStdString());
+
+    QCOMPARE(listbox.Cell(0, 3) + listbox.Cell(0, 4) + listbox.Cell(0, 5), std::string());
+    QCOMPARE(QString::fromStdString(listbox.Cell(0, 2)), latitude);
     QVERIFY(platform::testing::messages().empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/SelectDatumDialog.h"
+#include "mainwindow/Window1.h"
 #include "platform/Testing.h"
 
 #include <GeographicLib/TransverseMercator.hpp>
@@ -77,6 +78,14 @@ inline void answerDatum(int index)
         dialog.PopupMenu1().SetListIndex(index);
         dialog.PushButton1().Push();
     });
+}
+
+// File > Open of `path`, the datum dialog answered with the datum of that index.
+inline bool openFile(const QString& path, int datum = 0)
+{
+    platform::testing::queueChooser(path.toStdString());
+    answerDatum(datum);
+    return Window1::instance().RunMenuHandler("FileOpen");
 }
 
 } // namespace reference

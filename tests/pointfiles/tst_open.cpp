@@ -7,13 +7,18 @@
 #include "platform/Text.h"
 #include "pointfiles/UTMZoneDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace testing = platform::testing;
@@ -75,12 +80,13 @@ private slots:
     void classifiesFile_data();
     void classifiesFile();
     void labelsRows();
-    void asksZone_data();
     void asksZone();
     void threeFieldLineSetsZoneForLaterLines();
     void rejectedZoneHoldsNoPoint();
-    void unreadableFileChangesNothing_data();
-    void unreadableFileChangesNothing();
+    void abandonedOpenChangesNothing_data();
+    void abandonedOpenChangesNothing();
+    void rowsWithoutPointRoundTrip();
+    void outOfMemoryLeavesProgramRunning();
 
 private:
     // Writes `contents` to a file in the test's folder and opens it, answering the datum dialog
@@ -178,7 +184,14 @@ void OpenTest::readsPoints()
 
     QVERIFY(open(contents, datum));
 
-    QVERIFY(testing::messages().empty());
+    // The blank line of a file is a row without a point, which the one message names.
+    const std::vector<std::string>& shown = testing::messages();
+    if (contents.contains("\n\n")) {
+        QCOMPARE(shown.size(), 1u);
+        QVERIFY2(shown[0].starts_with("1 row holds no point (row 2)"), shown[0].c_str());
+    } else {
+        QVERIFY(shown.empty());
+    }
     QCOMPARE(GeoGrid::a, DatumTable::entries[static_cast<std::size_t>(datum)].a);
     if (!longitudeCell.isEmpty())
         QCOMPARE(cell(row, 1), longitudeCell.toStdString());
@@ -201,18 +214,15 @@ void OpenTest::classifiesFile_data()
     QTest::newRow("geographic") << fixture("geographic.txt") << false << "LL" << 3 << true << 0;
     QTest::newRow("zone first") << QByteArray("Zone\tEastings\tNorthings\n18\t500000\t0\n") << true << "UTM" << 1
                                 << false << 0;
-    // An unsupported header still lists every line, unconverted, and keeps the entry mode.
-    QTest::newRow("neither word") << QByteArray("Name\tValue\nA\t1\nB\t2\n") << false << "?" << 2 << false << 0;
-    // No zone anywhere: every row is added, and the conversion's two messages come once for the
-    // whole file, not once per line.
+    // No zone anywhere: every row is added, the conversion's two messages come once for the whole
+    // file, not once per line, and then the one naming the rows without a point.
     QTest::newRow("UTM without zone") << QByteArray("Eastings\tNorthings\tHeight\tName\n1\t2\t3\t4\n5\t6\t7\t8\n")
-                                      << true << "UTM" << 2 << false << 2;
+                                      << true << "UTM" << 2 << false << 3;
     QTest::newRow("zone 0 on every line")
         << QByteArray("Zone\tEastings\tNorthings\n0\t500000\t4500000\n0\t500000\t4500000\n0\t500000\t4500000\n")
-        << true << "UTM" << 3 << false << 2;
+        << true << "UTM" << 3 << false << 3;
     QTest::newRow("header only") << QByteArray("Longitude\tLatitude\n") << false << "LL" << 0 << true << 0;
     QTest::newRow("header without line end") << QByteArray("Longitude\tLatitude") << false << "LL" << 0 << true << 0;
-    QTest::newRow("empty file") << QByteArray() << false << "?" << 0 << false << 0;
 }
 
 void OpenTest::classifiesFile()
@@ -240,8 +250,6 @@ void OpenTest::classifiesFile()
     QCOMPARE(static_cast<int>(testing::messages().size()), messages);
     for (int row = 0; row < rows; ++row) {
         QCOMPARE(window.Listbox1().CellState(row, 0), 1);
-        if (dataAsEntered == "?")
-            QCOMPARE(cell(row, 1) + cell(row, 2) + cell(row, 3) + cell(row, 4) + cell(row, 5), "");
         // A rejected zone gives no point: neither 0 and 0 nor another row's point.
         if (messages > 0) {
             QCOMPARE(cell(row, 1), "");
@@ -265,39 +273,17 @@ void OpenTest::labelsRows()
     QCOMPARE(table.CellState(99, 0), 1);
 }
 
-void OpenTest::asksZone_data()
-{
-    QTest::addColumn<QString>("typed"); // "" presses Cancel
-    QTest::addColumn<bool>("opened");
-
-    QTest::newRow("southern zone") << "-19" << true;
-    QTest::newRow("zone 0") << "0" << false;
-    QTest::newRow("cancel") << "" << false;
-}
-
 void OpenTest::asksZone()
 {
-    QFETCH(QString, typed);
-    QFETCH(bool, opened);
-
     Window1& window = Window1::instance();
     window.Listbox1().AddRow({"1", "stale"});
     GeoGrid::npts = 1;
-    const bool result = open("Eastings\tNorthings\n" + utmLine(-70, -33, -19, "EN") + utmLine(-68.5, -34, -19, "EN"),
-                             2, "south.txt", typed);
+    QVERIFY(open("Eastings\tNorthings\n" + utmLine(-70, -33, -19, "EN") + utmLine(-68.5, -34, -19, "EN"), 2,
+                 "south.txt", "-19"));
 
-    QCOMPARE(result, opened);
     QCOMPARE(window.Title(), "south.txt");
     QCOMPARE(GeoGrid::a, DatumTable::entries[2].a);
     QCOMPARE(GeoGrid::DataAsEntered, "UTM");
-    if (!opened) {
-        QCOMPARE(testing::messages(),
-                 std::vector<std::string>{"You can't enter UTM data without specifying a zone. Entry is canceled"});
-        QCOMPARE(window.Listbox1().ListCount(), 0);
-        QCOMPARE(GeoGrid::npts, 0);
-        QVERIFY(window.RadioButton1().Value()); // the entry mode is not switched
-        return;
-    }
     QVERIFY(testing::messages().empty());
     QVERIFY(window.RadioButton2().Value());
     QCOMPARE(window.Listbox1().ListCount(), 2);
@@ -326,7 +312,11 @@ void OpenTest::rejectedZoneHoldsNoPoint()
 {
     QVERIFY(open("Zone\tEastings\tNorthings\n" + utmLine(-74, 40.7, 18, "ZEN") + "0\t500000\t4500000\n"));
 
-    QCOMPARE(testing::messages(), (std::vector<std::string>{"Invalid grid zone format", "Unable to translate UTM to LL"}));
+    const std::vector<std::string>& shown = testing::messages();
+    QCOMPARE(shown.size(), 3u);
+    QCOMPARE(shown[0], "Invalid grid zone format");
+    QCOMPARE(shown[1], "Unable to translate UTM to LL");
+    QVERIFY2(shown[2].starts_with("1 row holds no point (row 2)"), shown[2].c_str());
     QCOMPARE(cell(1, 3), "0");
     QCOMPARE(cell(1, 4), "500000");
     // Neither a made-up 0 and 0 nor the longitude and latitude of the row before.
@@ -334,53 +324,212 @@ void OpenTest::rejectedZoneHoldsNoPoint()
     QCOMPARE(cell(1, 2), "");
 }
 
-void OpenTest::unreadableFileChangesNothing_data()
+void OpenTest::abandonedOpenChangesNothing_data()
 {
-    QTest::addColumn<QString>("path"); // in the test's folder; "" cancels the chooser
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("path");        // in the test's folder; "" cancels the chooser
+    QTest::addColumn<QByteArray>("contents"); // written to the path unless null
+    QTest::addColumn<int>("datum");           // the datum dialog's answer; -2: no dialog may be shown
+    QTest::addColumn<QString>("zone");        // the zone dialog's answer, "" Cancel; null: none shown
+    QTest::addColumn<QString>("message");     // what the one message says; "" none
 
-    QTest::newRow("cancelled chooser") << "" << "";
-    QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
-    QTest::newRow("a folder") << "folder" << "it is a folder, not a regular file";
+    const QByteArray none;
+    QTest::newRow("cancelled chooser") << "" << none << -2 << QString() << "";
+    QTest::newRow("missing file") << "missing.txt" << none << -2 << QString() << "No such file or directory";
+    QTest::newRow("a folder") << "folder" << none << -2 << QString() << "it is a folder, not a regular file";
     // Opening a pipe would wait for a writer for good.
-    QTest::newRow("a named pipe") << "pipe" << "it is a named pipe, not a regular file";
+    QTest::newRow("a named pipe") << "pipe" << none << -2 << QString() << "it is a named pipe, not a regular file";
+
+    // Files whose first line names no layout hold no point to read; no question is asked.
+    const QString noLayout = "holds no points Gridwell can read";
+    QTest::newRow("header names no layout")
+        << "survey.txt" << QByteArray("Name\tValue\nA\t1\nB\t2\n") << -2 << QString() << noLayout;
+    QTest::newRow("empty file") << "empty.txt" << QByteArray("") << -2 << QString() << noLayout;
+    // UTF-16 without its byte-order mark reads as bytes, every other one 0.
+    const QString unicode = "Longitude\tLatitude\n-74\t40.7\n";
+    const QByteArray utf16(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
+    QTest::newRow("UTF-16 without byte-order mark") << "unicode.txt" << utf16 << -2 << QString() << noLayout;
+
+    // The datum dialog's choice is put back too.
+    const QByteArray twoFields = "Eastings\tNorthings\n" + utmLine(-70, -33, -19, "EN");
+    const QString noZone = "You can't enter UTM data without specifying a zone. Entry is canceled";
+    QTest::newRow("zone dialog cancelled") << "south.txt" << twoFields << 3 << "" << noZone;
+    QTest::newRow("zone 0") << "south.txt" << twoFields << 3 << "0" << noZone;
 }
 
-void OpenTest::unreadableFileChangesNothing()
+// A File > Open that ends before the file is read and every question answered leaves the table
+// of 3 rows, the title, the datum, the entry mode and fixed-zone mode as they were.
+void OpenTest::abandonedOpenChangesNothing()
 {
     QFETCH(QString, path);
-    QFETCH(QString, reason);
+    QFETCH(QByteArray, contents);
+    QFETCH(int, datum);
+    QFETCH(QString, zone);
+    QFETCH(QString, message);
 
     Window1& window = Window1::instance();
     QVERIFY(open(fixture("geographic.txt"), 2, "before.txt"));
     window.RadioButton2().SetValue(true);
     GeoGrid::FixedUTMZone = true;
-    const std::string firstRow = cell(0, 1) + cell(0, 3) + cell(0, 5);
+    GeoGrid::utmZone = {0, 33, 15};
+    const platform::Listbox& table = window.Listbox1();
+    const auto cells = [&table] {
+        std::vector<std::string> all;
+        for (std::int64_t row = 0; row < table.ListCount(); ++row)
+            for (std::int64_t column = 0; column < table.ColumnCount(); ++column)
+                all.push_back(table.Cell(row, column) + (table.CellState(row, column) ? "+" : ""));
+        return all;
+    };
+    const std::vector<std::string> rowsBefore = cells();
     QVERIFY(QDir(dir_.path()).mkpath("folder"));
     const QByteArray pipe = QFile::encodeName(dir_.filePath("pipe"));
     QVERIFY(QFile::exists(pipe) || ::mkfifo(pipe.constData(), 0644) == 0);
 
     const QString full = path.isEmpty() ? QString() : dir_.filePath(path);
+    if (!contents.isNull())
+        QVERIFY(reference::writeFile(full, contents));
     testing::queueChooser(full.toStdString());
-    QVERIFY(!window.RunMenuHandler("FileOpen")); // no datum dialog queued: none may be shown
+    if (datum > -2)
+        reference::answerDatum(datum);
+    if (!zone.isNull())
+        answerZone(zone);
+    QVERIFY(!window.RunMenuHandler("FileOpen"));
 
-    if (path.isEmpty()) {
+    if (message.isEmpty()) {
         QVERIFY(testing::messages().empty());
     } else {
         QCOMPARE(testing::messages().size(), 1u);
-        const QString message = QString::fromStdString(testing::messages()[0]);
-        QVERIFY2(message.contains(QDir::toNativeSeparators(full)) && message.contains(reason), qPrintable(message));
+        const QString shown = QString::fromStdString(testing::messages()[0]);
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        if (contents.isNull() || message.contains("Gridwell"))
+            QVERIFY2(shown.contains(QDir::toNativeSeparators(full)), qPrintable(shown));
     }
     QCOMPARE(window.Title(), "before.txt");
-    QCOMPARE(window.Listbox1().ListCount(), 3);
+    QCOMPARE(cells(), rowsBefore);
+    QCOMPARE(table.ListCount(), 3);
     QCOMPARE(GeoGrid::npts, 3);
-    QCOMPARE(cell(0, 1) + cell(0, 3) + cell(0, 5), firstRow);
     QCOMPARE(GeoGrid::a, DatumTable::entries[2].a);
+    QCOMPARE(GeoGrid::b, DatumTable::entries[2].b);
     QCOMPARE(window.PopupMenu1().ListIndex(), 2);
     QVERIFY(GeoGrid::FixedUTMZone);
+    QCOMPARE(GeoGrid::utmZone, (GeoGrid::ZoneRecord{0, 33, 15}));
     QVERIFY(window.RadioButton2().Value());
     QCOMPARE(GeoGrid::DataAsEntered, "LL");
 }
 
-QTEST_MAIN(OpenTest)
+// Blank lines, cells that hold no number and a decimal comma give rows without a point: their
+// text stays, their computed cells stay empty, and one message names them. Save UTM writes them
+// as they stand, and they come back as rows without a point again.
+void OpenTest::rowsWithoutPointRoundTrip()
+{
+    const platform::Listbox& table = Window1::instance().Listbox1();
+    QVERIFY(reference::openFile(fixtures + "no_point_rows.txt"));
+
+    const QString noPoint = "3 rows hold no point (rows 2, 3 and 4)";
+    QCOMPARE(testing::messages().size(), 1u);
+    QVERIFY2(QString::fromStdString(testing::messages()[0]).startsWith(noPoint), testing::messages()[0].c_str());
+    QCOMPARE(table.ListCount(), 5);
+    QCOMPARE(cell(2, 1), "n/a");
+    QCOMPARE(cell(2, 2), "n/a");
+    QCOMPARE(cell(3, 1), "-74");
+    QCOMPARE(cell(3, 2), "40,7");
+    for (int row = 1; row <= 3; ++row)
+        QCOMPARE(cell(row, 3) + cell(row, 4) + cell(row, 5), "");
+    QCOMPARE(cell(0, 3), "18");
+    QCOMPARE(cell(4, 3), "-56");
+
+    testing::clearMessages();
+    const QString saved = dir_.filePath("utm.txt");
+    testing::queueChooser(saved.toStdString());
+    QVERIFY(Window1::instance().RunMenuHandler("FileSaveUTM"));
+    QVERIFY(testing::messages().empty());
+    const QList<QByteArray> lines = reference::readFile(saved).split('\n');
+    QCOMPARE(lines.size(), 7); // the header, five rows, and the last line's end
+    for (int line = 2; line <= 4; ++line)
+        QCOMPARE(lines[line], "\t\t");
+
+    QVERIFY(reference::openFile(saved));
+    QCOMPARE(testing::messages().size(), 1u);
+    QVERIFY2(QString::fromStdString(testing::messages()[0]).startsWith(noPoint), testing::messages()[0].c_str());
+    QCOMPARE(table.ListCount(), 5);
+    for (int row = 1; row <= 3; ++row)
+        QCOMPARE(cell(row, 1) + cell(row, 2) + cell(row, 4) + cell(row, 5), "");
+    QVERIFY(groundMetres(value(0, 1), value(0, 2), -74, 40.7) < 0.002);
+    QVERIFY(groundMetres(value(4, 1), value(4, 2), 151.2, -33.9) < 0.002);
+}
+
+// Run by outOfMemoryLeavesProgramRunning as a process of its own: opens a small file, then, with
+// its address space limited to a little more than it uses, `large`; prints what it shows then.
+int openWithLittleMemory(int argc, char** argv, const QString& large)
+{
+    QApplication application(argc, argv);
+    Window1& window = testapp::freshMainWindow();
+    if (!reference::openFile(fixtures + "geographic.txt"))
+        return 2;
+
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 3;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmSize:");
+    const rlim_t used = at < 0 ? 0 : text.mid(at + 7).trimmed().split(' ').value(0).toULongLong() * 1024;
+    if (used == 0)
+        return 4;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlimit little{used + (rlim_t{128} << 20), limit.rlim_max};
+    if (setrlimit(RLIMIT_AS, &little) != 0)
+        return 5;
+    const bool opened = reference::openFile(large);
+    setrlimit(RLIMIT_AS, &limit);
+
+    std::printf("opened=%d rows=%lld npts=%lld title=%s\n", opened ? 1 : 0,
+                static_cast<long long>(window.Listbox1().ListCount()), static_cast<long long>(GeoGrid::npts),
+                window.Title().c_str());
+    for (const std::string& message : testing::messages())
+        std::printf("message=%s\n", message.c_str());
+    return 0;
+}
+
+const char littleMemoryFlag[] = "--open-with-little-memory";
+
+// A file too large for the memory there is: a message says so, the program goes on, and the
+// table is the one there was (or, should memory run out as the rows go in, empty), never half
+// built.
+void OpenTest::outOfMemoryLeavesProgramRunning()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves far more address space than a limit on it leaves");
+#endif
+    // 40 MB of points, whose rows take some 150 MB more.
+    const QString large = dir_.filePath("large.txt");
+    const QByteArray line = "12.345678\t45.678901\n";
+    QVERIFY(reference::writeFile(large, "Longitude\tLatitude\n" + line.repeated(2'000'000)));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {littleMemoryFlag, large});
+    QVERIFY(child.waitForFinished(240'000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2 && lines[1].startsWith("message=Memory ran out"), qPrintable(output));
+    const bool emptied = lines[1].contains("emptied");
+    QCOMPARE(lines[0], emptied ? "opened=0 rows=0 npts=0 title=geographic.txt"
+                               : "opened=0 rows=3 npts=3 title=geographic.txt");
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], littleMemoryFlag) == 0)
+        return openWithLittleMemory(argc, argv, argv[2]);
+    QApplication application(argc, argv);
+    OpenTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_open.moc"

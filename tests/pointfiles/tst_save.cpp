@@ -5,11 +5,13 @@
 #include "../TestApp.h"
 #include "Reference.h"
 #include "platform/Text.h"
+#include "zonemodes/FixedUTMZoneDialog.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,6 +79,8 @@ private slots:
     void reopensAsWritten();
     void everyPointComesBack_data();
     void everyPointComesBack();
+    void namesRowsThatDoNotComeBack_data();
+    void namesRowsThatDoNotComeBack();
     void failedSaveKeepsEarlierFile_data();
     void failedSaveKeepsEarlierFile();
 
@@ -207,19 +211,14 @@ void SaveTest::reopensAsWritten()
 
     Window1& window = Window1::instance();
     const platform::Listbox& table = window.Listbox1();
-    const auto openFile = [](const QString& path) {
-        testing::queueChooser(path.toStdString());
-        reference::answerDatum(0);
-        return Window1::instance().RunMenuHandler("FileOpen");
-    };
-    QVERIFY(openFile(fixtures + "save_table.txt"));
+    QVERIFY(reference::openFile(fixtures + "save_table.txt"));
     std::vector<std::vector<std::string>> before;
     for (int row = 0; row < table.ListCount(); ++row)
         before.push_back({table.Cell(row, 1), table.Cell(row, 2), table.Cell(row, 3), table.Cell(row, 4),
                           table.Cell(row, 5)});
 
     save(command.constData());
-    QVERIFY(openFile(dir_.filePath("out.txt")));
+    QVERIFY(reference::openFile(dir_.filePath("out.txt")));
 
     QVERIFY(testing::messages().empty());
     QCOMPARE(GeoGrid::DataAsEntered, dataAsEntered.toStdString());
@@ -249,14 +248,9 @@ void SaveTest::everyPointComesBack()
 {
     QFETCH(int, datum);
 
-    const auto openFile = [datum](const QString& path) {
-        testing::queueChooser(path.toStdString());
-        reference::answerDatum(datum);
-        return Window1::instance().RunMenuHandler("FileOpen");
-    };
-    QVERIFY(openFile(fixtures + "world_points.txt"));
+    QVERIFY(reference::openFile(fixtures + "world_points.txt", datum));
     save("FileSaveUTM", "utm.txt");
-    QVERIFY(openFile(dir_.filePath("utm.txt")));
+    QVERIFY(reference::openFile(dir_.filePath("utm.txt"), datum));
     const QByteArray table = save("FileSaveTable", "table.txt");
     QVERIFY(testing::messages().empty());
 
@@ -279,6 +273,79 @@ void SaveTest::everyPointComesBack()
         // hemisphere.
         const bool south = was[1].toDouble() < 0;
         QCOMPARE(is[2].startsWith('-'), south);
+    }
+}
+
+void SaveTest::namesRowsThatDoNotComeBack_data()
+{
+    QTest::addColumn<QByteArray>("points"); // longitude and latitude, one point a line
+    QTest::addColumn<int>("fixedZone");     // 0: each point in its own zone
+    QTest::addColumn<QList<int>>("lost");   // the rows whose point the UTM file moves
+    QTest::addColumn<QString>("message");   // how the one message starts; "" none
+
+    // In fixed zone 32, points of the Norway area share their grid coordinates with points 1.5
+    // degrees west of them; the point at 50 N lies outside the area.
+    const QByteArray norway = "10\t60\n10.75\t59.9\n9\t50\n8\t62\n";
+    QTest::newRow("Norway in fixed zone 32")
+        << norway << 32 << QList<int>{1, 2, 4}
+        << "The file is saved, but 3 rows will not come back where they are when it is opened (rows 1, 2 and 4): "
+           "they lie in the Norway or Svalbard areas, where a UTM file cannot say which meridian fixed zone 32 used";
+    // In fixed zone 34, points of the Svalbard area 4 or 5 degrees west of its meridian share their
+    // grid coordinates with points east of 21 E, where zone 34 takes the meridian 27 E; the point
+    // 1 degree west of it has no such twin.
+    QTest::newRow("Svalbard in fixed zone 34")
+        << QByteArray("16\t78.5\n20\t79\n17\t78\n") << 34 << QList<int>{1, 3}
+        << "The file is saved, but 2 rows will not come back where they are when it is opened (rows 1 and 3): "
+           "they lie in the Norway or Svalbard areas, where a UTM file cannot say which meridian fixed zone 34 used";
+    QTest::newRow("Norway, each point in its own zone") << norway << 0 << QList<int>{} << "";
+    QTest::newRow("ordinary points in fixed zone 33")
+        << QByteArray("13\t45\n16.5\t45\n10\t15\n") << 33 << QList<int>{} << "";
+    // Fixed-zone mode projects the polar caps' points with the polar projection, as it finds them.
+    QTest::newRow("polar caps in fixed zone 33")
+        << QByteArray("10\t-85\n20\t85\n13.5\t-80.5\n16.5\t45\n10\t15\n") << 33 << QList<int>{} << "";
+}
+
+// Save UTM names the rows its file will not give back where they are, and only those: read back,
+// exactly those rows lie far from where they were.
+void SaveTest::namesRowsThatDoNotComeBack()
+{
+    QFETCH(QByteArray, points);
+    QFETCH(int, fixedZone);
+    QFETCH(QList<int>, lost);
+    QFETCH(QString, message);
+
+    const platform::Listbox& table = Window1::instance().Listbox1();
+    QVERIFY(reference::writeFile(dir_.filePath("points.txt"), "Longitude\tLatitude\n" + points));
+    QVERIFY(reference::openFile(dir_.filePath("points.txt")));
+    if (fixedZone != 0) {
+        testing::queueModal([fixedZone](platform::Window& window) {
+            auto& dialog = static_cast<FixedUTMZoneDialog&>(window);
+            dialog.TextField1().SetText(std::to_string(fixedZone));
+            dialog.PushButton1().Push();
+        });
+        QVERIFY(Window1::instance().RunMenuHandler("UTMZoneFixed"));
+        QVERIFY(GeoGrid::FixedUTMZone);
+    }
+    QVERIFY(testing::messages().empty());
+
+    save("FileSaveUTM", "utm.txt");
+    const QStringList shown = messagesShown();
+    if (message.isEmpty()) {
+        QCOMPARE(shown, QStringList{});
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(message), qPrintable(shown[0]));
+    }
+
+    testing::clearMessages();
+    QVERIFY(reference::openFile(dir_.filePath("utm.txt")));
+    const QList<QByteArray> was = points.split('\n');
+    for (int row = 0; row < table.ListCount(); ++row) {
+        const QList<QByteArray> point = was[row].split('\t');
+        const double longitude = point[0].toDouble(), latitude = point[1].toDouble();
+        const double north = (platform::Val(table.Cell(row, 2)) - latitude) * 111320;
+        const double east = (platform::Val(table.Cell(row, 1)) - longitude) * 111320 * std::cos(latitude * M_PI / 180);
+        QVERIFY2((std::hypot(north, east) > 1000) == lost.contains(row + 1), table.Cell(row, 1).c_str());
     }
 }
 
