@@ -3,6 +3,7 @@
 #include "platform/EventGuard.h"
 #include "platform/Listbox.h"
 #include "platform/Menu.h"
+#include "platform/MsgBox.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -181,6 +183,11 @@ Listbox* listboxShowing(const QWidget* widget)
 bool EditFocused(EditAction action)
 {
     QWidget* focus = QApplication::focusWidget();
+    // A message box offers its whole text to copy, and nothing else; the keys reach the box
+    // itself when none of its buttons has the focus.
+    if (const QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+        qobject_cast<const QMessageBox*>(window))
+        return action == EditAction::Copy && detail::copyMessage(window);
     if (!focus)
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(focus))

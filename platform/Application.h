@@ -36,8 +36,9 @@ enum class EditAction { Undo, Cut, Copy, Paste, Clear, SelectAll };
 // Does `action` on the focused control: a text field, a text area or a cell editor does its own
 // undo, cut, copy, paste, delete (of the selection) and select all, within what its read-only
 // state allows; a list box without an open editor selects all its rows or copies its selected
-// rows (Listbox::SelectAll, Listbox::CopySelectedRows) and takes no other action. True when the
-// focused control is one of these and the action is one it takes; elsewhere nothing happens.
+// rows (Listbox::SelectAll, Listbox::CopySelectedRows) and takes no other action; in a message box
+// Copy puts the message's text on the clipboard. True when the focused control is one of these and
+// the action is one it takes; elsewhere nothing happens.
 bool EditFocused(EditAction action);
 
 class Application {

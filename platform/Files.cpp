@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QSaveFile>
 #include <QString>
 #include <QtGlobal>
@@ -21,7 +25,6 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,12 +94,14 @@ std::string systemReason(int code)
     return std::generic_category().message(code);
 }
 
-// Opens a regular file for reading without ever waiting: the path is opened non-blocking, so a
-// named pipe put there since it was examined is refused instead of waiting for a writer.
-bool openRegularForReading(const FolderItem& item, QFile& file, std::string& error)
+// Opens a regular file without ever waiting, and without emptying it when it is opened for
+// writing: the path is opened non-blocking, so a named pipe put there since it was examined is
+// refused instead of waiting for the other end.
+bool openRegular(const FolderItem& item, QIODevice::OpenMode mode, QFile& file, std::string& error)
 {
     const QByteArray name = QFile::encodeName(qPath(item));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int access = mode.testFlag(QIODevice::WriteOnly) ? O_WRONLY : O_RDONLY;
+    const int fd = ::open(name.constData(), access | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = systemReason(errno);
         return false;
@@ -119,27 +124,59 @@ bool openRegularForReading(const FolderItem& item, QFile& file, std::string& err
         ::close(fd);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    // Reading stays non-blocking: a file on disk takes no notice, but a kernel file that waits
+    // for news (as root, /proc/kmsg) then ends the read instead of holding the program for good.
+    if (mode.testFlag(QIODevice::WriteOnly)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    // An open descriptor is taken as it is: Qt empties nothing here.
+    if (!file.open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         error = file.errorString().toStdString();
         ::close(fd);
         return false;
     }
     return true;
 }
+
+int reserveWithTheSystem(int fd, long long size)
+{
+#ifdef Q_OS_LINUX
+    // Not posix_fallocate: where the filesystem cannot reserve, the C library would write a zero
+    // byte into every block instead, which is no reservation on a special file.
+    return ::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0 ? 0 : errno;
 #else
-bool openRegularForReading(const FolderItem& item, QFile& file, std::string& error)
+    return ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+#endif
+}
+#else
+bool openRegular(const FolderItem& item, QIODevice::OpenMode mode, QFile& file, std::string& error)
 {
     file.setFileName(qPath(item));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Opened for reading too, as write-only would empty the file.
+    if (mode.testFlag(QIODevice::WriteOnly))
+        mode |= QIODevice::ReadOnly;
+    if (!file.open(mode | QIODevice::Unbuffered)) {
         error = file.errorString().toStdString();
         return false;
     }
     return true;
 }
+
+int reserveWithTheSystem(int, long long)
+{
+    return ENOSYS;
+}
 #endif
+
+detail::ReserveFunction reserveSpace = reserveWithTheSystem;
+
+// Filesystems that cannot reserve room say so in one of these ways; they are written without it.
+bool reservationUnsupported(int code)
+{
+    return code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS || code == EINVAL;
+}
 
 void appendUtf8(std::string& out, char32_t c)
 {
@@ -215,24 +252,55 @@ bool readAll(QFile& file, std::string& contents)
     return true;
 }
 
-// The system's reason when the folder of `item` takes no new file for want of room (a full disk, a
-// quota); "" when it does, or refuses for any other reason.
-std::string diskFullReason(const FolderItem& item)
-{
-#ifdef Q_OS_UNIX
-    QByteArray probe = QFile::encodeName(QFileInfo(qPath(item)).absolutePath() + QStringLiteral("/.gridwell-XXXXXX"));
-    const int fd = ::mkstemp(probe.data());
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(probe.constData());
-        return {};
+// Icons and type names for the choosers, by a file's name and kind alone. Qt's own provider asks
+// the MIME database, which reads a file whose name tells nothing: reading a device-like file such as
+// /proc/kmsg waits for good, and the chooser with it.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    NameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        if (info.isDir())
+            return icon(Folder);
+        const QMimeType type = byName(info);
+        return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), icon(File)));
     }
-    if (errno == ENOSPC || errno == EDQUOT)
-        return systemReason(errno);
-#else
-    Q_UNUSED(item);
-#endif
-    return {};
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot() || info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType type = byName(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QMimeType byName(const QFileInfo& info) const
+    {
+        return types_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase types_;
+};
+
+// The chooser's path, "" when the user cancels. A save chooser asks before replacing an existing
+// file (QFileDialog's default).
+std::string choose(QFileDialog::AcceptMode mode, const std::string& typeName, const std::string& suggestedName)
+{
+    // Declared before the dialog, which uses it until the dialog is gone.
+    NameOnlyIconProvider icons;
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString::fromStdString(suggestedName),
+                       QString::fromStdString(ChooserFilter(typeName)));
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0).toStdString();
 }
 
 } // namespace
@@ -260,9 +328,7 @@ std::optional<FolderItem> GetOpenFolderItem(const std::string& typeName)
 {
     if (Answerer* answerer = Answerer::Installed())
         return chosen(answerer->ChooseFile("GetOpenFolderItem(" + quoted(typeName) + ")"));
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                      QString::fromStdString(ChooserFilter(typeName)));
-    return chosen(path.toStdString());
+    return chosen(choose(QFileDialog::AcceptOpen, typeName, std::string()));
 }
 
 std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const std::string& suggestedName)
@@ -270,11 +336,7 @@ std::optional<FolderItem> GetSaveFolderItem(const std::string& typeName, const s
     if (Answerer* answerer = Answerer::Installed())
         return chosen(answerer->ChooseFile("GetSaveFolderItem(" + quoted(typeName) + ", " + quoted(suggestedName)
                                            + ")"));
-    // QFileDialog asks before replacing an existing file unless told not to.
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                      QString::fromStdString(suggestedName),
-                                                      QString::fromStdString(ChooserFilter(typeName)));
-    return chosen(path.toStdString());
+    return chosen(choose(QFileDialog::AcceptSave, typeName, suggestedName));
 }
 
 TextInputStream::TextInputStream(std::string contents) : contents_(std::move(contents))
@@ -295,7 +357,7 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file, s
         return nullptr;
     }
     QFile input;
-    if (!openRegularForReading(file, input, error))
+    if (!openRegular(file, QIODevice::ReadOnly, input, error))
         return nullptr;
     try {
         std::string contents;
@@ -373,29 +435,28 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
         error = output->errorString().toStdString();
         return nullptr;
     }
-    // A full disk takes no temporary file either; writing in place there would empty the earlier
-    // file and then fail.
-    if (const std::string full = diskFullReason(file); !full.empty()) {
-        error = full;
+    // The file is emptied only once Close has reserved the room for what replaces it.
+    auto direct = std::make_unique<QFile>();
+    if (!openRegular(file, QIODevice::WriteOnly, *direct, error))
         return nullptr;
-    }
-    auto direct = std::make_unique<QFile>(qPath(file));
-    // Unbuffered, so that a write error shows with its own reason at the write that met it.
-    if (!direct->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error = direct->errorString().toStdString();
-        return nullptr;
-    }
     return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(direct), true));
 }
 
 void TextOutputStream::WriteLine(std::string_view line)
 {
     constexpr std::size_t flushAt = 1 << 20;
-    if (closed_)
+    if (closed_ || failed_)
         return;
-    buffer_.append(line);
-    buffer_ += '\n';
-    if (buffer_.size() >= flushAt)
+    try {
+        buffer_.append(line);
+        buffer_ += '\n';
+    } catch (const std::bad_alloc&) {
+        fail("Not enough memory to write the whole file");
+    } catch (const std::length_error&) {
+        fail("Not enough memory to write the whole file");
+    }
+    // In place, nothing may be written before Close has reserved the room for all of it.
+    if (!inPlace_ && buffer_.size() >= flushAt)
         flush();
 }
 
@@ -418,17 +479,47 @@ void TextOutputStream::flush()
 
 void TextOutputStream::fail()
 {
+    fail(file_->errorString().toStdString());
+}
+
+void TextOutputStream::fail(std::string reason)
+{
     failed_ = true;
-    closeError_ = file_->errorString().toStdString();
-    if (closeError_.empty())
-        closeError_ = "Unknown error";
+    closeError_ = reason.empty() ? std::string("Unknown error") : std::move(reason);
+    buffer_ = std::string();
+}
+
+void TextOutputStream::writeInPlace()
+{
+    const auto size = static_cast<long long>(buffer_.size());
+#ifdef Q_OS_UNIX
+    const int fd = file_->handle();
+    struct stat before {};
+    if (size > 0 && ::fstat(fd, &before) == 0) {
+        if (const int refused = reserveSpace(fd, size); refused != 0 && !reservationUnsupported(refused)) {
+            // A reservation that ran out of room part of the way may have lengthened the file.
+            struct stat after {};
+            if (::fstat(fd, &after) == 0 && after.st_size > before.st_size)
+                static_cast<void>(::ftruncate(fd, before.st_size));
+            fail(systemReason(refused));
+            return;
+        }
+    }
+#endif
+    flush();
+    // A shorter text leaves the earlier file's tail behind it.
+    if (!failed_ && file_->size() > size && !file_->resize(size))
+        fail();
 }
 
 bool TextOutputStream::Close(std::string& error)
 {
     if (!closed_) {
         closed_ = true;
-        flush();
+        if (inPlace_ && !failed_)
+            writeInPlace();
+        else
+            flush();
         if (!failed_) {
             if (inPlace_) {
                 file_->close();
@@ -443,6 +534,11 @@ bool TextOutputStream::Close(std::string& error)
     if (failed_)
         error = closeError_;
     return !failed_;
+}
+
+void detail::setReserveFunction(ReserveFunction reserve)
+{
+    reserveSpace = reserve ? reserve : reserveWithTheSystem;
 }
 
 } // namespace platform

@@ -57,7 +57,8 @@ public:
     // caller does. `error` is left alone on success. A path that is not a regular file (a folder,
     // a named pipe, a socket, a device) is refused before it is opened, with a reason that says
     // what it is ("it is a named pipe, not a regular file"): opening a pipe would wait for a
-    // writer, and reading a device might never end.
+    // writer, and reading a device might never end. A file whose read would wait (a kernel file
+    // such as /proc/kmsg) fails with the system's reason instead of waiting.
     static std::unique_ptr<TextInputStream> Open(const FolderItem& file, std::string& error);
 
     TextInputStream(const TextInputStream&) = delete;
@@ -85,8 +86,11 @@ private:
 // replaces the target only when Close has written everything: a failed write, or a stream
 // destroyed without Close, leaves any earlier file of that name as it was.
 // When the folder takes no temporary file but the target is an existing regular file that can be
-// written, the lines are written into the target itself; that file is then emptied as the stream
-// is created, and a failed write leaves it incomplete.
+// written, the lines are written into the target itself. They are then gathered in memory until
+// Close, which first reserves the room for all of them in the file: when the disk (or a quota, or
+// a size limit) cannot give it, the earlier file stays byte for byte as it was and Close gives the
+// system's reason. A filesystem that reserves nothing is written all the same. Only a write that
+// fails once the room is reserved (a failing device) leaves the file incomplete.
 class TextOutputStream {
 public:
     // nullptr when the file cannot be created (no such folder, no permission...), with the
@@ -103,16 +107,18 @@ public:
     void WriteLine(std::string_view line);
     // Writes what is buffered and puts the file in place. False, with the reason in `error`, when
     // any write failed or the file could not be put in place; the earlier file then stays
-    // (unless the stream writes in place). A second Close gives the first one's result.
+    // (see above for the stream that writes in place). A second Close gives the first one's result.
     bool Close(std::string& error);
 
-    // True when the lines go straight into the target (see above).
+    // True when the lines go into the target itself (see above).
     bool WritesInPlace() const { return inPlace_; }
 
 private:
     TextOutputStream(std::unique_ptr<QFileDevice> file, bool inPlace);
     void flush();
+    void writeInPlace();
     void fail();
+    void fail(std::string reason);
 
     std::unique_ptr<QFileDevice> file_;
     bool inPlace_ = false;
@@ -121,5 +127,14 @@ private:
     bool failed_ = false;
     std::string closeError_;
 };
+
+namespace detail {
+// Reserves the first `size` bytes of the open file `fd` as posix_fallocate does, giving 0 or the
+// system's error number; a stream that writes in place asks it before it overwrites anything.
+// Tests put their own in to play a full disk or a filesystem that reserves nothing; nullptr puts
+// the system's back.
+using ReserveFunction = int (*)(int fd, long long size);
+void setReserveFunction(ReserveFunction reserve);
+} // namespace detail
 
 } // namespace platform

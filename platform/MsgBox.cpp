@@ -3,12 +3,35 @@
 #include "platform/Answerer.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QString>
 
 #include <cstdio>
 
 namespace platform {
+
+namespace {
+
+// Qt's message box copies its text only on Windows.
+class MessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy) && detail::copyMessage(this)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 void MsgBox(const std::string& text)
 {
@@ -22,10 +45,19 @@ void MsgBox(const std::string& text)
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
-    QMessageBox box(QApplication::activeWindow());
+    MessageBox box(QApplication::activeWindow());
     box.setText(QString::fromStdString(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+bool detail::copyMessage(const QWidget* window)
+{
+    const auto* box = qobject_cast<const QMessageBox*>(window);
+    if (!box)
+        return false;
+    QGuiApplication::clipboard()->setText(box->text());
+    return true;
 }
 
 } // namespace platform

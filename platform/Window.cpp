@@ -204,6 +204,7 @@ void Window::Construct()
         return;
     Layout();
     CreateControls();
+    applySizeLimits(); // now that the controls are there to say what they need
     AddMenuHandlers();
     // The menu bar's shortcuts work in every window but the modal ones.
     if (!menuBar_ && !IsModalKind())
@@ -307,9 +308,14 @@ void Window::applySizeLimits()
         surface_->setMaximumSize(designWidth_, designHeight_);
         return;
     }
-    const int maxWidth = std::clamp(maxWidth_, minWidth_, QWIDGETSIZE_MAX);
-    const int maxHeight = std::clamp(maxHeight_, minHeight_, QWIDGETSIZE_MAX);
-    surface_->setMinimumSize(std::min(minWidth_, maxWidth), std::min(minHeight_, maxHeight));
+    // The designer's limits, narrowed to the sizes at which every control can still be used.
+    const auto [leastWidth, mostWidth] = growthLimits(true);
+    const auto [leastHeight, mostHeight] = growthLimits(false);
+    const int minWidth = std::clamp(std::max(minWidth_, designWidth_ + leastWidth), 0, QWIDGETSIZE_MAX);
+    const int minHeight = std::clamp(std::max(minHeight_, designHeight_ + leastHeight), 0, QWIDGETSIZE_MAX);
+    const int maxWidth = std::clamp(std::min(maxWidth_, designWidth_ + mostWidth), minWidth, QWIDGETSIZE_MAX);
+    const int maxHeight = std::clamp(std::min(maxHeight_, designHeight_ + mostHeight), minHeight, QWIDGETSIZE_MAX);
+    surface_->setMinimumSize(minWidth, minHeight);
     surface_->setMaximumSize(maxWidth, maxHeight);
 }
 
@@ -443,7 +449,7 @@ void Window::adoptControl(std::unique_ptr<Control> control, const std::string& n
         parent->installEventFilter(host_);
         watched_.emplace_back(parent);
     }
-    controls_.push_back({std::move(control), parent});
+    controls_.push_back({std::move(control), parent, container});
 }
 
 QWidget* Window::containerWidget(Control* container, int page, const std::string& name) const
@@ -506,8 +512,19 @@ void Window::place(const Placed& placed)
     const Control& control = *placed.control;
     if (!control.widget() || !placed.container)
         return;
-    const int dw = surface_->width() - designWidth_;
-    const int dh = surface_->height() - designHeight_;
+    // How much the container has grown since it was designed, and where its (0, 0) lies in the
+    // designer's window coordinates (a tab page lies below its panel's tabs).
+    int dw = surface_->width() - designWidth_;
+    int dh = surface_->height() - designHeight_;
+    QPoint origin;
+    if (const Control* holder = placed.holder) {
+        const QWidget* held = holder->widget();
+        if (!held)
+            return;
+        dw = held->width() - holder->DesignWidth();
+        dh = held->height() - holder->DesignHeight();
+        origin = QPoint(holder->DesignLeft(), holder->DesignTop()) + placed.container->mapTo(held, QPoint());
+    }
     int left = control.DesignLeft(), width = control.DesignWidth();
     int top = control.DesignTop(), height = control.DesignHeight();
     if (control.LockRight()) {
@@ -522,9 +539,90 @@ void Window::place(const Placed& placed)
         else
             top += dh;
     }
-    // Window coordinates into the container's own (a tab page has its own origin).
-    const QPoint origin = placed.container == surface_ ? QPoint() : placed.container->mapTo(surface_, QPoint());
     control.widget()->setGeometry(left - origin.x(), top - origin.y(), std::max(0, width), std::max(0, height));
+}
+
+const Window::Placed* Window::placedOf(const Control* control) const
+{
+    for (const Placed& placed : controls_)
+        if (placed.control.get() == control)
+            return &placed;
+    return nullptr;
+}
+
+bool Window::growsWithWindow(const Placed& placed, bool horizontal) const
+{
+    for (const Control* holder = placed.holder; holder;) {
+        if (!(horizontal ? holder->LockLeft() && holder->LockRight() : holder->LockTop() && holder->LockBottom()))
+            return false;
+        const Placed* outer = placedOf(holder);
+        holder = outer ? outer->holder : nullptr;
+    }
+    return true;
+}
+
+// The least and the most the surface may grow along one axis (its size less the designer's) while
+// every control stays whole and usable. Only containers that grow with the window have a say; the
+// designer size itself always stays allowed.
+std::pair<int, int> Window::growthLimits(bool horizontal) const
+{
+    int least = -QWIDGETSIZE_MAX;
+    int most = QWIDGETSIZE_MAX;
+    const auto atLeast = [&least](int growth) { least = std::max(least, std::min(growth, 0)); };
+    const auto atMost = [&most](int growth) { most = std::min(most, std::max(growth, 0)); };
+
+    // One control along the axis (and across it), in designer window coordinates.
+    struct Extent {
+        const QWidget* container;
+        int near, far, acrossNear, acrossFar;
+        bool nearMoves, farMoves;
+    };
+    std::vector<Extent> extents;
+    for (const Placed& placed : controls_) {
+        const Control& control = *placed.control;
+        if (!control.widget() || !placed.container || !growsWithWindow(placed, horizontal))
+            continue;
+        const int near = horizontal ? control.DesignLeft() : control.DesignTop();
+        const int size = horizontal ? control.DesignWidth() : control.DesignHeight();
+        const int across = horizontal ? control.DesignTop() : control.DesignLeft();
+        const bool lockNear = horizontal ? control.LockLeft() : control.LockTop();
+        const bool lockFar = horizontal ? control.LockRight() : control.LockBottom();
+        extents.push_back({placed.container.data(), near, near + size, across,
+                           across + (horizontal ? control.DesignHeight() : control.DesignWidth()), lockFar && !lockNear,
+                           lockFar});
+        if (lockNear && lockFar) {
+            // A stretching control keeps the least size it can be used at (or its designer size).
+            const QSize hint = control.widget()->minimumSizeHint();
+            atLeast(std::min(size, horizontal ? hint.width() : hint.height()) - size);
+        }
+        // It stays within the surface, its group box or its canvas. (A tab page's edges are its
+        // panel's: the panel's own least size keeps them.)
+        int origin = 0;
+        int room = horizontal ? designWidth_ : designHeight_;
+        if (const Control* holder = placed.holder) {
+            if (placed.container != holder->widget())
+                continue;
+            origin = horizontal ? holder->DesignLeft() : holder->DesignTop();
+            room = horizontal ? holder->DesignWidth() : holder->DesignHeight();
+        }
+        if (lockFar && !lockNear)
+            atLeast(origin - near);
+        if (!lockFar)
+            atLeast(near + size - origin - room);
+    }
+    // Controls side by side in one container never run into each other.
+    for (const Extent& first : extents)
+        for (const Extent& second : extents) {
+            if (&first == &second || first.container != second.container || first.far > second.near
+                || first.acrossFar <= second.acrossNear || second.acrossFar <= first.acrossNear)
+                continue;
+            const int gap = second.near - first.far;
+            if (second.nearMoves && !first.farMoves)
+                atLeast(-gap);
+            else if (first.farMoves && !second.nearMoves)
+                atMost(gap);
+        }
+    return {least, most};
 }
 
 bool Window::pushButton(bool defaultButton)

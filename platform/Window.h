@@ -11,8 +11,14 @@
 //
 // Coordinates: a control's designer rectangle is in window coordinates, (0, 0) at the top-left
 // corner of the window's surface (below its menu bar). When the window is resized, each control
-// follows its edge locks relative to the designer size: locked left and right it stretches, right
-// only it moves with the right edge, neither it stays; the same vertically.
+// follows its edge locks relative to the designer size of its container (the surface, or the group
+// box, canvas or tab panel that holds it): locked left and right it stretches as the container
+// does, right only it moves with the container's right edge, neither it keeps its place in the
+// container; the same vertically. So a control inside a group box stays where it is in the box
+// however the box moves or grows.
+// A resizable window gets no smaller (nor larger) than its controls allow, whatever its own limits
+// say: a stretching control keeps the least size it needs, no control leaves its group box, canvas
+// or the surface, and controls side by side never run into each other.
 
 #include "platform/Control.h"
 #include "platform/Menu.h"
@@ -20,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QPointer>
@@ -171,6 +178,8 @@ private:
     struct Placed {
         std::unique_ptr<Control> control;
         QPointer<QWidget> container;
+        // The control that holds it (a group box, a canvas, a tab panel), nullptr on the surface.
+        const Control* holder = nullptr;
     };
 
     void adoptControl(std::unique_ptr<Control> control, const std::string& name, Control* container, int page);
@@ -181,6 +190,9 @@ private:
     void orderFocus();
     void layoutControls(const QWidget* container);
     void place(const Placed& placed);
+    const Placed* placedOf(const Control* control) const;
+    bool growsWithWindow(const Placed& placed, bool horizontal) const;
+    std::pair<int, int> growthLimits(bool horizontal) const;
     bool pushButton(bool defaultButton);
     void raiseMouseDown(int x, int y);
     void userClosed();

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -176,6 +177,8 @@ private slots:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void folderTakingNoNewFileWritesInPlace();
+    void inPlaceSaveWithoutRoomKeepsTheFile_data();
+    void inPlaceSaveWithoutRoomKeepsTheFile();
     void saveFailureGivesTheSystemsReason_data();
     void saveFailureGivesTheSystemsReason();
 
@@ -452,6 +455,79 @@ void FilesTest::folderTakingNoNewFileWritesInPlace()
     QVERIFY(!TextOutputStream::Create(item(path("new.txt")), error));
     QCOMPARE(error, refused);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+namespace {
+// What the reservation put in by the test answers, and the size it was asked for.
+int reservationAnswer = 0;
+long long reservationAsked = -1;
+int answerReservation(int, long long size)
+{
+    reservationAsked = size;
+    return reservationAnswer;
+}
+} // namespace
+
+void FilesTest::inPlaceSaveWithoutRoomKeepsTheFile_data()
+{
+    QTest::addColumn<int>("refusal"); // the reservation's answer; 0: the system's own reservation
+    QTest::addColumn<bool>("saved");
+    // The system refuses the room for real beyond the process's file size limit.
+    QTest::newRow("beyond the file size limit") << 0 << false;
+    QTest::newRow("no space left on the disk") << ENOSPC << false;
+    QTest::newRow("over the disk quota") << EDQUOT << false;
+    QTest::newRow("a filesystem that reserves nothing") << EOPNOTSUPP << true;
+}
+
+// The folder takes no new file, so the save goes into the file itself: when the room for the new
+// text cannot be had, not one byte of the earlier file may change.
+void FilesTest::inPlaceSaveWithoutRoomKeepsTheFile()
+{
+    QFETCH(int, refusal);
+    QFETCH(bool, saved);
+    QByteArray old;
+    for (int i = 0; i < 100; ++i)
+        old += "earlier line " + QByteArray::number(i) + "\t-12.5\t40.7\n";
+    QVERIFY(writeFile(path("out.txt"), old));
+    QByteArrayList lines;
+    QByteArray text;
+    for (int i = 0; i < 400; ++i) {
+        lines << "a longer new line " + QByteArray::number(i) + "\t151.2\t-33.9";
+        text += lines.back() + "\n";
+    }
+
+    const FolderRefusingNewFiles refusing(dir_->path());
+    if (!refusing.ready())
+        QSKIP("this system lets no folder refuse new files here");
+    reservationAnswer = refusal;
+    reservationAsked = -1;
+    if (refusal != 0)
+        platform::detail::setReserveFunction(answerReservation);
+    const auto systemsOwn = qScopeGuard([] { platform::detail::setReserveFunction(nullptr); });
+
+    std::string error;
+    bool closed = false;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (refusal == 0)
+            limit.emplace(static_cast<rlim_t>(old.size() + text.size() / 2));
+        auto output = TextOutputStream::Create(item(path("out.txt")), error);
+        QVERIFY2(output, error.c_str());
+        QVERIFY(output->WritesInPlace());
+        for (const QByteArray& line : lines)
+            output->WriteLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+        closed = output->Close(error);
+    }
+    if (refusal != 0)
+        QCOMPARE(reservationAsked, static_cast<long long>(text.size()));
+    QCOMPARE(closed, saved);
+    if (saved) {
+        QVERIFY2(error.empty(), error.c_str());
+        QCOMPARE(readFile(path("out.txt")), text);
+    } else {
+        QCOMPARE(error, std::string(std::strerror(refusal != 0 ? refusal : EFBIG)));
+        QCOMPARE(readFile(path("out.txt")), old);
+    }
 }
 
 void FilesTest::saveFailureGivesTheSystemsReason_data()

@@ -1,10 +1,12 @@
 // Menus: items found by name, commands dispatched by name to the window or the application,
 // check marks in every bar that shows an item, shortcuts (also in windows without a bar, not
-// while a modal window is up), the quit item, and what an open cell edit meets.
+// while a modal window is up), the quit item, what an open cell edit meets, and copying from a
+// message box.
 
 #include "platform/Application.h"
 #include "platform/Listbox.h"
 #include "platform/Menu.h"
+#include "platform/MsgBox.h"
 #include "platform/Window.h"
 
 #include <QAction>
@@ -13,7 +15,9 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -123,6 +127,8 @@ private slots:
     void quitDropsAnOpenEdit();
     void commandsEndAnOpenEdit_data();
     void commandsEndAnOpenEdit();
+    void copyInAMessageBox_data();
+    void copyInAMessageBox();
 
 private:
     std::unique_ptr<platform::MenuBar> bar_;
@@ -396,6 +402,47 @@ void MenuTest::commandsEndAnOpenEdit()
     QCOMPARE(list.editorWidget() != nullptr, stillOpen);
     if (editCommand)
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("typed"));
+}
+
+void MenuTest::copyInAMessageBox_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Ctrl+C") << true;
+    QTest::newRow("Edit > Copy") << false;
+}
+
+// A message box shown for real over a window whose Edit menu copies with Ctrl+C: the message's
+// text reaches the clipboard, to be pasted into a report.
+void MenuTest::copyInAMessageBox()
+{
+    QFETCH(bool, byKey);
+    bar_->Lookup("EditCopy")->SetKeyboardShortcut("Cmd+C");
+    app_->AddEditMenuHandler("EditCopy", platform::EditAction::Copy);
+    BarWindow& window = barWindow("First.First");
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const std::string message = "The file \"points.txt\" could not be saved: No space left on device";
+
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // The window system makes the box the active window (the offscreen platform needs asking).
+        box->activateWindow();
+        if (QTest::qWaitFor([box] { return QApplication::activeWindow() == box; })) {
+            // The key goes where a user's goes: to the focused button, else to the box.
+            if (byKey)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_C,
+                                Qt::ControlModifier);
+            else
+                platform::ChooseMenuItem("EditCopy");
+            copied = QGuiApplication::clipboard()->text();
+        }
+        box->done(QMessageBox::Ok);
+    });
+    platform::MsgBox(message);
+    QCOMPARE(copied, QString::fromStdString(message));
 }
 
 QTEST_MAIN(MenuTest)

@@ -1,5 +1,6 @@
 // Windows: construction order, the implicit instance, modal showing with and without the test
-// seam, layout by edge locks, the default and cancel buttons, and mouse-down on the surface.
+// seam, layout by edge locks (inside group boxes too) and the least size the controls allow, the
+// default and cancel buttons, and mouse-down on the surface.
 
 #include "platform/Controls.h"
 #include "platform/Testing.h"
@@ -100,6 +101,9 @@ private slots:
     void modalFailures();
     void lockLayout_data();
     void lockLayout();
+    void groupBoxKeepsItsControls_data();
+    void groupBoxKeepsItsControls();
+    void noSmallerThanItsControlsAllow();
     void defaultAndCancelKeys_data();
     void defaultAndCancelKeys();
     void mouseDown_data();
@@ -315,6 +319,108 @@ void WindowTest::lockLayout()
     QCoreApplication::processEvents();
     QCOMPARE(w.Width(), 500);
     QCOMPARE(windowRect(*w.FindControl(name.toStdString()), w), expected);
+}
+
+namespace {
+
+// Laid out as a column-choosing window: designed at 600 x 400, a list that stretches every way
+// above a row of a caption (left) and a field (right), a group box locked to the bottom with a
+// caption and a pop-up locked to the box's top and a field locked to its right and bottom, and a
+// button on the bottom right.
+void columnWindow(TestWindow& w)
+{
+    w.SetSize(600, 400);
+    w.SetMinSize(64, 64);
+}
+
+void columnControls(TestWindow& w)
+{
+    const auto place = [](platform::Control& c, QRect r, bool l, bool t, bool rr, bool b) {
+        c.SetBounds(r.x(), r.y(), r.width(), r.height());
+        c.SetLocks(l, t, rr, b);
+    };
+    place(w.AddControl<platform::TextArea>("list"), {20, 20, 560, 200}, true, true, true, true);
+    place(w.AddControl<platform::Label>("caption"), {20, 230, 150, 20}, true, false, false, true);
+    place(w.AddControl<platform::TextField>("field"), {400, 230, 180, 22}, false, false, true, true);
+    auto& box = w.AddControl<platform::GroupBox>("box");
+    place(box, {20, 260, 560, 100}, true, false, true, true);
+    box.SetCaption("Assign Columns");
+    place(w.AddControl<platform::Label>("inner caption", &box), {30, 285, 100, 20}, true, true, false, false);
+    place(w.AddControl<platform::PopupMenu>("inner pop-up", &box), {140, 285, 80, 20}, true, true, false, false);
+    place(w.AddControl<platform::TextField>("inner field", &box), {440, 285, 120, 22}, false, false, true, true);
+    place(w.AddControl<platform::PushButton>("button"), {500, 370, 80, 20}, false, false, true, true);
+}
+
+QRect boxRect(const Window& w, const char* name)
+{
+    return windowRect(*w.FindControl(name), w);
+}
+
+} // namespace
+
+void WindowTest::groupBoxKeepsItsControls_data()
+{
+    QTest::addColumn<QSize>("growth");
+    // Expected places inside the box, from its designer rectangle (20, 260, 560, 100): the
+    // top-locked controls keep their distance from its top-left corner, the field from its
+    // bottom-right one.
+    QTest::newRow("60 px taller") << QSize(0, 60);
+    QTest::newRow("35 px shorter") << QSize(0, -35);
+    QTest::newRow("80 px wider and taller") << QSize(80, 80);
+    QTest::newRow("20 px narrower, 35 shorter") << QSize(-20, -35);
+}
+
+// A control inside a group box keeps its place in the box however the window moves the box.
+void WindowTest::groupBoxKeepsItsControls()
+{
+    QFETCH(QSize, growth);
+    TestWindow::layout = columnWindow;
+    TestWindow::controls = columnControls;
+    TestWindow& w = build();
+    QVERIFY(QTest::qWaitForWindowExposed(w.widget()));
+    w.widget()->resize(w.widget()->size() + growth);
+    QTRY_COMPARE(QSize(w.Width(), w.Height()), QSize(600, 400) + growth);
+
+    const QRect box = boxRect(w, "box");
+    QCOMPARE(box, QRect(20, 260 + growth.height(), 560 + growth.width(), 100));
+    const QPoint corner = box.topLeft();
+    QCOMPARE(boxRect(w, "inner caption"), QRect(corner + QPoint(10, 25), QSize(100, 20)));
+    QCOMPARE(boxRect(w, "inner pop-up"), QRect(corner + QPoint(120, 25), QSize(80, 20)));
+    QCOMPARE(boxRect(w, "inner field"), QRect(box.bottomRight() + QPoint(1, 1) - QPoint(20, 53) - QPoint(120, 22),
+                                               QSize(120, 22)));
+    for (const char* inside : {"inner caption", "inner pop-up", "inner field"})
+        QVERIFY2(box.contains(boxRect(w, inside)), inside);
+}
+
+// Made as small as the window system can, the window stops where its controls would start to
+// collide, leave their box or shrink below use. In the group box, which stretches with the window,
+// the pop-up (to 220) and the field (from 440) meet 220 px narrower, before the caption (to 170)
+// and the field (from 400) of the row above would.
+void WindowTest::noSmallerThanItsControlsAllow()
+{
+    TestWindow::layout = columnWindow;
+    TestWindow::controls = columnControls;
+    TestWindow& w = build();
+    QVERIFY(QTest::qWaitForWindowExposed(w.widget()));
+    w.widget()->resize(64, 64);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.Width(), 600 - 220);
+
+    const auto overlap = [&w](const char* a, const char* b) { return boxRect(w, a).intersects(boxRect(w, b)); };
+    QVERIFY(!overlap("caption", "field"));
+    QVERIFY(!overlap("list", "caption"));
+    QVERIFY(!overlap("list", "box"));
+    QVERIFY(!overlap("box", "button"));
+    QVERIFY(!overlap("inner caption", "inner pop-up"));
+    QVERIFY(!overlap("inner pop-up", "inner field"));
+    const QRect surface(QPoint(), QSize(w.Width(), w.Height()));
+    for (platform::Control* control : w.Controls())
+        QVERIFY2(surface.contains(windowRect(*control, w)), control->Name().c_str());
+    for (const char* inside : {"inner caption", "inner pop-up", "inner field"})
+        QVERIFY2(boxRect(w, "box").contains(boxRect(w, inside)), inside);
+    const platform::Control& list = *w.FindControl("list");
+    QVERIFY(list.Height() >= list.widget()->minimumSizeHint().height());
+    QVERIFY(list.Height() < 200);
 }
 
 void WindowTest::defaultAndCancelKeys_data()
