@@ -114,7 +114,8 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
     } else if (pointfiles::isUtm(header.kind)) {
         const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
         require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
-        require(zoneCell == platform::Str(zoneInForce));
+        const bool zoneAsGiven = point.hasZone && !PointRow::readCoordinate(point.zoneText);
+        require(zoneCell == (zoneAsGiven ? std::string(point.zoneText) : platform::Str(zoneInForce)));
         const auto eastingNumber = PointRow::readCoordinate(point.easting);
         const auto northingNumber = PointRow::readCoordinate(point.northing);
         require(easting == (eastingNumber ? platform::Str(*eastingNumber) : std::string(point.easting)));

@@ -86,7 +86,8 @@ UtmLine readUtmLine(std::string_view line, bool zoneFirst)
         const std::size_t zoneField = zoneFirst ? 0 : 2;
         eastingField = zoneFirst ? 1 : 0;
         result.hasZone = true;
-        result.zone = PointRow::readZone(fields.field[zoneField]);
+        result.zoneText = fields.field[zoneField];
+        result.zone = PointRow::readZone(result.zoneText);
     }
     result.easting = fields.field[eastingField];
     result.northing = fields.field[eastingField + 1];
@@ -132,7 +133,11 @@ bool convertLine(const Header& header, std::string_view line, std::int64_t& zone
     }
     if (isUtm(header.kind)) {
         const UtmReading point = readUtm(line, header.kind == HeaderKind::UtmZoneFirst, zoneInForce);
-        cells.utm.zone = platform::Str(point.zone);
+        // A zone field without a number shows as the file gave it, not as a made-up 0.
+        if (point.fields.hasZone && !PointRow::readCoordinate(point.fields.zoneText))
+            cells.utm.zone.assign(point.fields.zoneText);
+        else
+            cells.utm.zone = platform::Str(point.zone);
         numberCell(cells.utm.easting, point.fields.easting, point.easting);
         numberCell(cells.utm.northing, point.fields.northing, point.northing);
         if (!point.easting || !point.northing) {

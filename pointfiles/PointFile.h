@@ -68,6 +68,7 @@ LineFields cutFields(std::string_view line);
 struct UtmLine {
     bool hasZone = false;
     std::int64_t zone = 0; // truncated toward zero; negative means southern hemisphere
+    std::string_view zoneText; // the zone field, when the line has one
     std::string_view easting;
     std::string_view northing;
 };

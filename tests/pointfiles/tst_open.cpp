@@ -451,8 +451,9 @@ void OpenTest::rowsWithoutPointRoundTrip()
     QCOMPARE(testing::messages().size(), 1u);
     QVERIFY2(QString::fromStdString(testing::messages()[0]).startsWith(noPoint), testing::messages()[0].c_str());
     QCOMPARE(table.ListCount(), 5);
+    // Their empty zone fields stay empty: no made-up zone 0.
     for (int row = 1; row <= 3; ++row)
-        QCOMPARE(cell(row, 1) + cell(row, 2) + cell(row, 4) + cell(row, 5), "");
+        QCOMPARE(cell(row, 1) + cell(row, 2) + cell(row, 3) + cell(row, 4) + cell(row, 5), "");
     QVERIFY(groundMetres(value(0, 1), value(0, 2), -74, 40.7) < 0.002);
     QVERIFY(groundMetres(value(4, 1), value(4, 2), 151.2, -33.9) < 0.002);
 }
