@@ -7,18 +7,23 @@
 // the process's peak resident size under 400 MB.
 //
 // Counters: "parse ms" is the file read into the import window's grid, "show ms" the grid of a
-// million rows shown and painted once, "okay ms" the Okay; "peak MB" the process's peak resident
-// size during the iteration (reset before each one; Qt and the program's start-up included),
-// "base MB" the resident size before it.
+// million rows shown and painted once, "okay ms" the Okay, "after ms" what a user waits for once
+// the Okay is done (the import window and its grid deleted, the parsed-file table of a million
+// rows shown and painted); "peak MB" the process's peak resident size during the iteration (reset
+// before each one; Qt and the program's start-up included), "base MB" the resident size before it.
+// The benchmark's time is the whole import, chooser to the table shown, but for "show ms".
 
 #include "../tests/TestApp.h"
 #include "ProgramBench.h"
+#include "import/ColumnFile.h"
 #include "import/ParseTextFileWindow.h"
+#include "platform/TextLines.h"
 
 #include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,7 +44,8 @@ using bench::statusKilobytes;
 
 // Points of zone 33 (12 to 18 degrees east), from the equator to 60 degrees north, with the
 // digits a survey file has; the UTM file holds grid coordinates of the same zone. cs2cs gets the
-// same numbers, one point a line.
+// same numbers, one point a line. The quoted file is the geographic one as a spreadsheet writes
+// names with commas.
 void writeInputs()
 {
     std::mt19937_64 random(33);
@@ -49,17 +55,20 @@ void writeInputs()
     std::FILE* geographicPlain = std::fopen(pathOf("cs2cs-geographic.txt").toLocal8Bit().constData(), "w");
     std::FILE* utm = std::fopen(pathOf("utm.csv").toLocal8Bit().constData(), "w");
     std::FILE* utmPlain = std::fopen(pathOf("cs2cs-utm.txt").toLocal8Bit().constData(), "w");
+    std::FILE* quoted = std::fopen(pathOf("quoted.csv").toLocal8Bit().constData(), "w");
     std::fputs("name,lon,lat,height\n", geographic);
+    std::fputs("name,lon,lat,height\n", quoted);
     std::fputs("zone,easting,northing\n", utm);
     for (int i = 0; i < Lines; ++i) {
         const double lon = longitude(random), lat = latitude(random), h = height(random);
         const double e = easting(random), n = northing(random);
         std::fprintf(geographic, "P%07d,%.6f,%.6f,%.2f\n", i, lon, lat, h);
+        std::fprintf(quoted, "\"P%07d, \"\"east\"\"\",%.6f,%.6f,%.2f\n", i, lon, lat, h);
         std::fprintf(geographicPlain, "%.6f\t%.6f\n", lon, lat);
         std::fprintf(utm, "33,%.3f,%.3f\n", e, n);
         std::fprintf(utmPlain, "%.3f\t%.3f\n", e, n);
     }
-    for (std::FILE* file : {geographic, geographicPlain, utm, utmPlain})
+    for (std::FILE* file : {geographic, geographicPlain, utm, utmPlain, quoted})
         std::fclose(file);
 }
 
@@ -77,7 +86,21 @@ struct Timings {
     double parse = 0;
     double show = 0;
     double okay = 0;
+    double after = 0;
 };
+
+// The import window goes (its deletion was deferred) and the main window shows the table.
+void showParsedTable(Timings& timings)
+{
+    QElapsedTimer clock;
+    clock.start();
+    platform::processDeferredDeletes();
+    QWidget* main = Window1::instance().widget();
+    main->show();
+    QCoreApplication::processEvents();
+    main->repaint();
+    timings.after = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
 
 // The import with the user's choices: longitude (easting) and latitude (northing) columns, and for
 // UTM the zone column.
@@ -119,6 +142,7 @@ void BM_Import(benchmark::State& state, const char* file, bool utm)
     benchmark::Counter parse(0, benchmark::Counter::kAvgIterations);
     benchmark::Counter show(0, benchmark::Counter::kAvgIterations);
     benchmark::Counter okay(0, benchmark::Counter::kAvgIterations);
+    benchmark::Counter after(0, benchmark::Counter::kAvgIterations);
     for (auto _ : state) {
         state.PauseTiming();
         emptyTable();
@@ -129,15 +153,18 @@ void BM_Import(benchmark::State& state, const char* file, bool utm)
         if (!importFile(file, utm, timings) || Window1::instance().Listbox2().ListCount() != Lines + 1
             || !platform::testing::messages().empty())
             state.SkipWithError("the file did not import as expected");
+        showParsedTable(timings);
         // Showing the window is the user's time, not the import's: it is measured apart.
         state.SetIterationTime((static_cast<double>(whole.nsecsElapsed()) / 1e6 - timings.show) / 1e3);
         parse.value += timings.parse;
         show.value += timings.show;
         okay.value += timings.okay;
+        after.value += timings.after;
     }
     state.counters["parse ms"] = parse;
     state.counters["show ms"] = show;
     state.counters["okay ms"] = okay;
+    state.counters["after ms"] = after;
     state.counters["base MB"] = base / 1024;
     state.counters["peak MB"] = statusKilobytes("VmHWM") / 1024;
 }
@@ -149,6 +176,35 @@ BENCHMARK_CAPTURE(BM_Import, UtmZoneColumn, "utm.csv", true)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+// The import's split of a million lines alone, as the two passes over the file make it: the
+// separator and the column count, then the fields of each line. Quotes must cost a file without
+// any nothing measurable.
+void BM_Split(benchmark::State& state, const char* file)
+{
+    QFile input(pathOf(file));
+    if (!input.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no input file");
+        return;
+    }
+    const QByteArray text = input.readAll();
+    const std::string_view whole(text.constData(), static_cast<std::size_t>(text.size()));
+    ColumnFile::Fields fields;
+    for (auto _ : state) {
+        const ColumnFile::Shape shape = ColumnFile::scan(whole);
+        const auto limit = static_cast<std::size_t>(ColumnFile::gridColumns(shape) - 1);
+        platform::TextLines lines(whole);
+        std::string_view line;
+        std::size_t shown = 0;
+        while (lines.Next(line)) {
+            ColumnFile::shownFields(line, shape.separator, limit, fields);
+            shown += fields.shown.size();
+        }
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK_CAPTURE(BM_Split, Unquoted, "geographic.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_Split, QuotedNames, "quoted.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // PROJ's command-line converter on the same million points, input and output in files.
 void BM_Cs2cs(benchmark::State& state, const char* input, bool inverse)

@@ -1,18 +1,21 @@
 // Fuzz target: any bytes as a column file. Splits the text as the import does (lines, line kinds,
-// field counts, the file's separator and column count, the fields each line shows) and checks
-// what must hold for every file, beyond the sanitizers' own checks.
+// field counts, the separator most lines vote for, the column count, the fields each line shows,
+// quoted fields) and checks what must hold for every file, beyond the sanitizers' own checks.
 
 #include "import/ColumnFile.h"
-#include "platform/Text.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+using ColumnFile::LineKind;
 
 void require(bool condition)
 {
@@ -25,6 +28,32 @@ bool inside(std::string_view part, std::string_view whole)
     return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
 }
 
+LineKind kindOf(char separator)
+{
+    for (const LineKind kind : {LineKind::Tab, LineKind::Comma, LineKind::Space})
+        if (ColumnFile::separatorOf(kind) == separator)
+            return kind;
+    return LineKind::NoSeparator;
+}
+
+// The fields written back as a spreadsheet writes them: every one quoted, quotes inside doubled.
+std::string quotedLine(const std::vector<std::string_view>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += '"';
+        for (const char c : fields[i]) {
+            line += c;
+            if (c == '"')
+                line += '"';
+        }
+        line += '"';
+    }
+    return line;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -35,40 +64,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(columns >= 2 && columns <= ColumnFile::MaxDataColumns + 1);
     require(ColumnFile::tooManyColumns(shape) == (shape.widest > ColumnFile::MaxDataColumns));
     require(ColumnFile::columnWidths(columns).size() == 2 + 3 * static_cast<std::size_t>(columns - 1));
+    const LineKind fileKind = kindOf(shape.separator);
+    require((fileKind == LineKind::NoSeparator) == (shape.separator == '\0'));
 
     platform::TextLines lines(text);
     std::string_view line;
-    std::vector<std::string_view> fields;
+    ColumnFile::Fields fields;
+    ColumnFile::Fields again;
+    std::array<std::int64_t, 3> votes{};
     std::int64_t count = 0;
-    ColumnFile::LineKind lastKind = ColumnFile::LineKind::NoSeparator;
+    std::int64_t widest = 0;
     while (lines.Next(line)) {
         ++count;
         require(inside(line, text));
         require(line.find_first_of("\r\n") == std::string_view::npos);
 
-        const ColumnFile::LineKind kind = ColumnFile::lineKind(line);
-        const std::int64_t fieldCount = ColumnFile::fieldCount(line, kind);
-        if (kind != ColumnFile::LineKind::NoSeparator) {
-            lastKind = kind;
-            require(fieldCount <= shape.widest);
-        }
-        // Tab and comma lines count as the platform's CountFields splits them.
-        if (kind == ColumnFile::LineKind::Tab || kind == ColumnFile::LineKind::Comma) {
-            const char c = ColumnFile::separatorOf(kind);
-            require(platform::CountFields(line, std::string_view(&c, 1)) == fieldCount);
+        const LineKind kind = ColumnFile::lineKind(line);
+        if (!ColumnFile::isBlank(line)) {
+            if (kind != LineKind::NoSeparator)
+                ++votes[static_cast<std::size_t>(kind)];
+            if (fileKind != LineKind::NoSeparator)
+                widest = std::max(widest, ColumnFile::fieldCount(line, fileKind));
         }
 
         const auto dataColumns = static_cast<std::size_t>(columns - 1);
         ColumnFile::shownFields(line, shape.separator, dataColumns, fields);
-        require(fields.size() <= dataColumns);
-        for (const std::string_view field : fields) {
-            require(inside(field, line));
-            require(platform::Trim(field) == field);
-        }
-        if (shape.separator != '\0' && ColumnFile::separatorOf(kind) == shape.separator)
-            require(static_cast<std::int64_t>(fields.size()) == std::min<std::int64_t>(fieldCount, columns - 1));
+        require(fields.shown.size() <= dataColumns);
+        require(fields.unquoted.size() <= line.size());
+        for (const std::string_view field : fields.shown)
+            require(inside(field, line) || inside(field, fields.unquoted));
+        if (fileKind == LineKind::NoSeparator)
+            require(fields.shown.size() == 1 && fields.shown.front() == ColumnFile::trimmedView(line));
+        else
+            require(static_cast<std::int64_t>(fields.shown.size())
+                    == std::min<std::int64_t>(ColumnFile::fieldCount(line, fileKind), columns - 1));
+
+        // Written back with every field quoted, the fields split into themselves again.
+        if (fields.shown.empty())
+            continue;
+        const std::string written = quotedLine(fields.shown);
+        require(ColumnFile::lineKind(written) == (fields.shown.size() > 1 ? LineKind::Comma : LineKind::NoSeparator));
+        ColumnFile::shownFields(written, ',', fields.shown.size() + 1, again);
+        require(again.shown == fields.shown);
     }
     require(count == shape.lines);
-    require(ColumnFile::separatorOf(lastKind) == shape.separator);
+    // Every line that is not blank has a say, and the tab wins ties, then the comma.
+    require(votes == shape.linesOfKind);
+    const auto most = std::max_element(votes.begin(), votes.end());
+    require(*most == 0 ? fileKind == LineKind::NoSeparator
+                       : fileKind == static_cast<LineKind>(most - votes.begin()));
+    require(shape.widest == widest);
     return 0;
 }

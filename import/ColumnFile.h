@@ -4,14 +4,22 @@
 // window, so that the import window, the tests and the fuzzer share them. Standard C++ and the
 // platform's text functions only.
 //
-// Every line is one row, in file order; none is skipped. There is no quoting and no escape: a
-// separator inside quotation marks still separates, and the marks stay part of the fields.
+// Every line is one row, in file order; none is skipped.
 //
-// A line's kind is decided by the first rule that holds: it holds a tab (a tab line), else a comma
-// (a comma line), else a space (a space line), else it has no separator. The file's one separator
-// is that of the last line, in file order, that has one; it cuts every line of the file, whatever
-// that line's own kind.
+// Quotes, as spreadsheets write them: a field whose first character, blanks aside, is a double
+// quote is quoted. It runs to the next lone quote, separators inside included, and "" inside it
+// stands for one quote; text after the closing quote, up to the next separator, still belongs to
+// the field. A quote that is never closed runs to the end of the line: a line is always one row.
+// A quote inside a field ("5" pipe") is text like any other.
+//
+// A line's kind is decided by the first rule that holds, separators inside quotes not counting:
+// it holds a tab (a tab line), else a comma (a comma line), else a space (a space line), else it
+// has no separator. The file's one separator is the kind that most lines have, ties going to the
+// tab, then the comma, then the space; lines of nothing but spaces and tabs have no say. So one
+// odd line, a note under the data or a line of stray spaces, does not decide how the others are
+// cut.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,38 +41,49 @@ LineKind lineKind(std::string_view line);
 // The character a kind cuts at; '\0' for NoSeparator.
 char separatorOf(LineKind kind);
 
-// Fields of a line under its own kind. Tab and comma lines: every field, empty ones included
-// (n separators give n + 1 fields). Space lines: the non-empty fields only (runs of spaces, and
-// leading and trailing ones, separate but make no field; a line of spaces alone has 0).
-// A line without separator: 0.
+// Fields of a line cut at the separator of `kind`. Tab and comma: every field, empty ones
+// included (n separators give n + 1 fields). Space: the non-empty fields only (runs of spaces,
+// and leading and trailing ones, separate but make no field; a line of spaces alone has 0).
+// NoSeparator: 0.
 std::int64_t fieldCount(std::string_view line, LineKind kind);
+
+// A line of nothing but spaces and tabs, or an empty one.
+bool isBlank(std::string_view line);
 
 // What the first pass over a file finds.
 struct Shape {
     char separator = '\0';   // the file separator; '\0' while no line has one
-    std::int64_t widest = 0; // the largest field count of a line that has a separator
+    std::int64_t widest = 0; // the largest field count of a line that is not blank, cut at it
     std::int64_t lines = 0;
+    // Lines that are not blank, by kind (Tab, Comma, Space): the votes for the separator.
+    std::array<std::int64_t, 3> linesOfKind{};
 };
-
-// Adds one line to what the first pass has found.
-void addLine(Shape& shape, std::string_view line);
 
 // The first pass over a whole text, lines cut as the platform's reader cuts them (TextLines).
 Shape scan(std::string_view text);
 
 // The grid's column count, the row-number column included: one more than the widest line, at most
-// MaxDataColumns + 1, and at least one data column: a file in which no line has a separator shows
+// MaxDataColumns + 1, and at least one data column: a file that is not split into columns shows
 // each whole line in it, one of nothing but spaces an empty column.
 std::int64_t gridColumns(const Shape& shape);
 
 // Some line has more fields than the grid can show (kTooManyColumnsMessage).
 bool tooManyColumns(const Shape& shape);
 
+// The fields one line shows in the grid.
+struct Fields {
+    // Views into the line, or into `unquoted` for a quoted field whose text is not a part of the
+    // line as it stands ("" inside it, or text after its closing quote).
+    std::vector<std::string_view> shown;
+    std::string unquoted;
+};
+
 // The fields a line shows in the grid, cut at the file separator: for a space every non-empty
 // field, otherwise every field, empty ones included; for '\0' the whole line. Each is trimmed of
-// spaces, tabs, CR and LF (as platform::Trim), and at most `limit` are taken. `fields` is cleared
-// first; its views point into `line`.
-void shownFields(std::string_view line, char separator, std::size_t limit, std::vector<std::string_view>& fields);
+// spaces, tabs, CR and LF (as platform::Trim); a quoted field shows its text without its quotes,
+// blanks inside them kept. At most `limit` are taken. `fields` is refilled; its views stay valid
+// until the next call with it or a change of `line`.
+void shownFields(std::string_view line, char separator, std::size_t limit, Fields& fields);
 
 // `text` without leading and trailing spaces, tabs, CR and LF: the view platform::Trim copies.
 std::string_view trimmedView(std::string_view text);

@@ -17,6 +17,10 @@
 
 namespace {
 
+constexpr char kOutOfMemoryMessage[] =
+    "Memory ran out while the Parsed File table was built; the table is left empty. Leave rows out (clear their "
+    "check boxes) or close other programs, then press Okay again.";
+
 constexpr int kLocationsGeographic = 0;
 constexpr int kLocationsUtm = 1;
 constexpr int kHeaderKind = 1;
@@ -36,7 +40,7 @@ void addLines(platform::Listbox& grid, std::string_view text, char separator)
     const auto dataColumns = static_cast<std::size_t>(grid.ColumnCount() - 1);
     platform::TextLines lines(text);
     std::string_view line;
-    std::vector<std::string_view> fields;
+    ColumnFile::Fields fields;
     std::vector<std::string_view> cells;
     std::string number;
     std::int64_t lineNumber = 0;
@@ -44,7 +48,7 @@ void addLines(platform::Listbox& grid, std::string_view text, char separator)
         ColumnFile::shownFields(line, separator, dataColumns, fields);
         number = platform::Str(++lineNumber);
         cells.assign(1, number);
-        cells.insert(cells.end(), fields.begin(), fields.end());
+        cells.insert(cells.end(), fields.shown.begin(), fields.shown.end());
         grid.AddRow(cells);
         grid.SetCellState(grid.ListCount() - 1, 0, 1);
     }
@@ -218,7 +222,9 @@ void ParseTextFileWindow::CreateControls0()
     orCaption.SetVisible(false);
 
     auto& locations = AddControl<PopupMenu>("PopupMenu1");
-    designPlace(locations, 160, 225, 144, 20, true, false, false, true, 13);
+    // Wider than designed, so that "Latitude & Longitude" shows whole; it still ends well left of
+    // the first-row caption.
+    designPlace(locations, 160, 225, 190, 20, true, false, false, true, 13);
     locations.AddRow("Latitude & Longitude");
     locations.AddRow("UTM");
     locations.SetListIndex(kLocationsGeographic);
@@ -304,26 +310,35 @@ bool ParseTextFileWindow::ParseTextFile(const platform::FolderItem& file)
         platform::MsgBox(ColumnFile::kTooManyColumnsMessage);
 
     auto& grid = Listbox1();
-    try {
+    bool shown = true;
+    {
+        // Caught inside the batch: its end then updates the view of an empty grid, not of one that
+        // memory ran out on halfway.
         const platform::Listbox::Batch batch(grid);
-        grid.SetColumnCount(nFields);
-        grid.HeaderType(0, kHeaderKind);
-        PopupMenu7().AddRow("N/A");
-        for (std::int64_t column = 1; column < nFields; ++column) {
-            grid.HeaderType(column, kHeaderKind);
-            const std::string number = platform::Str(column);
-            PopupMenu2().AddRow(number);
-            PopupMenu3().AddRow(number);
-            PopupMenu7().AddRow(number);
+        try {
+            grid.SetColumnCount(nFields);
+            grid.HeaderType(0, kHeaderKind);
+            PopupMenu7().AddRow("N/A");
+            for (std::int64_t column = 1; column < nFields; ++column) {
+                grid.HeaderType(column, kHeaderKind);
+                const std::string number = platform::Str(column);
+                PopupMenu2().AddRow(number);
+                PopupMenu3().AddRow(number);
+                PopupMenu7().AddRow(number);
+            }
+            grid.ColumnWidths(ColumnFile::columnWidths(nFields));
+            addLines(grid, text, shape.separator);
+        } catch (const std::bad_alloc&) {
+            grid.DeleteAllRows();
+            shown = false;
         }
-        grid.ColumnWidths(ColumnFile::columnWidths(nFields));
-        addLines(grid, text, shape.separator);
-    } catch (const std::bad_alloc&) {
-        grid.DeleteAllRows();
-        platform::MsgBox(pointfiles::readFailedMessage(file.NativePath(), "Not enough memory to show every line"));
-        return false;
     }
     input->Close();
+    if (!shown) {
+        platform::MsgBox(
+            pointfiles::readFailedMessage(file.NativePath(), "Memory ran out before every line was shown"));
+        return false;
+    }
 
     // A file laid out "longitude, latitude" imports with no further choice.
     PopupMenu2().SetListIndex(0);
@@ -357,13 +372,31 @@ void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
     }
 
     Window1& main = Window1::instance();
-    ParsedFileTable::RowBuilder rows(settings, gridColumns);
+    platform::Listbox& table = main.Listbox2();
+    std::string closing;
+    bool built = true;
     {
-        const platform::Listbox::Batch batch(main.Listbox2());
-        setUpTable(main, rows, settings.kind);
-        main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
-        addRows(main.Listbox2(), grid, rows, settings.first, main.hasHeaderLine);
+        // Caught inside the batch, as in ParseTextFile: no half-built table is ever shown.
+        const platform::Listbox::Batch batch(table);
+        try {
+            ParsedFileTable::RowBuilder rows(settings, gridColumns);
+            setUpTable(main, rows, settings.kind);
+            main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
+            addRows(table, grid, rows, settings.first, main.hasHeaderLine);
+            closing = rows.closingMessage();
+        } catch (const std::bad_alloc&) {
+            table.DeleteAllRows();
+            main.hasHeaderLine = false;
+            built = false;
+        }
+    }
+    if (!built) {
+        // The window stays, so that the user can leave rows out and try again.
+        platform::MsgBox(kOutOfMemoryMessage);
+        return;
     }
     main.TabPanel1().SetValue(Window1::PageParsedFile);
     Close();
+    if (!closing.empty())
+        platform::MsgBox(closing);
 }

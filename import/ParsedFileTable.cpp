@@ -15,6 +15,13 @@ bool isUtm(LocationKind kind) { return kind == LocationKind::Utm; }
 
 std::string longitudeName(LocationKind kind) { return isUtm(kind) ? "Eastings" : "Longitude"; }
 std::string latitudeName(LocationKind kind) { return isUtm(kind) ? "Northings" : "Latitude"; }
+// The two coordinates as a sentence names them.
+std::string_view firstCoordinate(LocationKind kind) { return isUtm(kind) ? "easting" : "longitude"; }
+std::string_view secondCoordinate(LocationKind kind) { return isUtm(kind) ? "northing" : "latitude"; }
+std::string_view bothCoordinates(LocationKind kind)
+{
+    return isUtm(kind) ? "an easting and a northing" : "a longitude and a latitude";
+}
 
 // A pop-up's column number; 0 when it names no data column of the grid.
 std::int64_t columnOf(std::string_view text, std::int64_t gridColumns)
@@ -23,27 +30,19 @@ std::int64_t columnOf(std::string_view text, std::int64_t gridColumns)
     return column >= 1 && column < gridColumns ? column : 0;
 }
 
-// A zone typed as a whole number, sign allowed, whose size is 1 to 61.
-bool readTypedZone(std::string_view text, std::int64_t& zone)
+// How a zone is written, for the messages that refuse one.
+constexpr char kHowToWriteAZone[] = "a whole number from 1 to 61, with a minus sign (-) for the Southern Hemisphere, "
+                                    "or the number followed by its latitude band letter C to X (56H)";
+
+// Why a zone written with S is not read, and what to write instead.
+std::string whyNotS(std::int64_t number)
 {
-    const std::string trimmed = platform::Trim(text);
-    std::string_view digits = trimmed;
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
-        digits.remove_prefix(1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    std::int64_t size = 0;
-    for (const char c : digits) {
-        size = size * 10 + (c - '0');
-        if (size > 61)
-            return false;
-    }
-    if (size < 1)
-        return false;
-    zone = negative ? -size : size;
-    return true;
+    const std::string zone = platform::Str(number);
+    return "S means the Southern Hemisphere to some and latitude band S (32 to 40 degrees north) to others. Write -"
+        + zone + " for the Southern Hemisphere, " + zone + " for the Northern.";
 }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 } // namespace
 
@@ -62,6 +61,12 @@ bool readChoices(const Choices& choices, std::int64_t gridColumns, Settings& set
     read.latitudeColumn = columnOf(choices.latitudeColumn, gridColumns);
     const std::string longitude = longitudeName(choices.kind);
     const std::string latitude = latitudeName(choices.kind);
+    if (gridColumns < 3) {
+        problem = "The file was not split into columns: none of its lines holds two values separated by a tab, a "
+                  "comma or a space, the separators the import knows (a semicolon, for one, is not). Save the file "
+                  "with tabs or commas between its values, then import it again.";
+        return false;
+    }
     if (read.longitudeColumn == 0 || read.latitudeColumn == 0) {
         problem = "Choose the column that holds the " + (read.longitudeColumn == 0 ? longitude : latitude)
             + " under \"Assign Columns\".";
@@ -77,10 +82,20 @@ bool readChoices(const Choices& choices, std::int64_t gridColumns, Settings& set
         read.zoneColumn = noZoneColumn ? NoColumn : columnOf(choices.zoneColumn, gridColumns);
         if (read.zoneColumn == 0)
             read.zoneColumn = NoColumn;
-        if (read.zoneColumn == NoColumn && !readTypedZone(choices.typedZone, read.typedZone)) {
-            problem = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of every row: "
-                      "a whole number from 1 to 61, with a minus sign (-) for the Southern Hemisphere.";
-            return false;
+        if (read.zoneColumn == NoColumn) {
+            read.typedZoneText = platform::Trim(choices.typedZone);
+            const PointRow::ZoneCell typed = PointRow::readZoneCell(read.typedZoneText);
+            if (typed.reading == PointRow::ZoneReading::LetterS) {
+                problem = quoted(read.typedZoneText) + " is not read as a UTM zone: " + whyNotS(typed.zone);
+                return false;
+            }
+            if (typed.reading != PointRow::ZoneReading::Zone || !PointRow::isValidZone(typed.zone)) {
+                problem = read.typedZoneText.empty() ? "" : quoted(read.typedZoneText) + " is not a UTM zone. ";
+                problem += "Choose the column that holds the UTM zone of each row, or enter the UTM zone of every "
+                           "row: " + std::string(kHowToWriteAZone) + ".";
+                return false;
+            }
+            read.typedZone = typed.zone;
         }
     }
     settings = read;
@@ -162,30 +177,99 @@ std::span<const std::string_view> RowBuilder::dataRow(std::span<const std::strin
         cells_[column] = gridCell(grid, layout_.source[column]);
     number_ = platform::Str(number);
     cells_[0] = number_;
-    convert(grid);
+    if (convert(grid))
+        ++converted_;
     return cells_;
 }
 
-void RowBuilder::convert(std::span<const std::string> grid)
+bool RowBuilder::convert(std::span<const std::string> grid)
 {
+    using PointRow::Outcome;
     const auto block = static_cast<std::size_t>(layout_.blockStart);
     const std::string_view first = gridCell(grid, settings_.longitudeColumn);
     const std::string_view second = gridCell(grid, settings_.latitudeColumn);
+    Outcome outcome = Outcome::Converted;
     if (!isUtm(settings_.kind)) {
-        PointRow::toUtm(first, second, record_, utm_);
+        outcome = PointRow::toUtm(first, second, record_, utm_);
         cells_[block + Third] = utm_.easting;
         cells_[block + Fourth] = utm_.northing;
         cells_[block + Fifth] = utm_.zone;
-        return;
+    } else {
+        const std::string_view zoneText = settings_.zoneColumn == NoColumn ? std::string_view(settings_.typedZoneText)
+                                                                           : gridCell(grid, settings_.zoneColumn);
+        cells_[block + Third] = zoneText;
+        const PointRow::ZoneCell zone = PointRow::readZoneCell(zoneText);
+        if (zone.reading == PointRow::ZoneReading::Zone) {
+            outcome = PointRow::toGeographic(zone.zone, first, second, record_, geographic_);
+        } else {
+            geographic_.longitude.clear();
+            geographic_.latitude.clear();
+            noPoint(zone.reading == PointRow::ZoneReading::LetterS ? ZoneWithS : NotAZone, zoneText, "zone");
+        }
+        cells_[block + Fourth] = geographic_.longitude;
+        cells_[block + Fifth] = geographic_.latitude;
+        if (zone.reading != PointRow::ZoneReading::Zone)
+            return false;
+        if (outcome == Outcome::RefusedZone)
+            noPoint(ZoneOutOfRange, zoneText, "zone");
     }
-    const std::int64_t zone = settings_.zoneColumn == NoColumn
-        ? settings_.typedZone
-        : PointRow::readZone(gridCell(grid, settings_.zoneColumn));
-    zone_ = platform::Str(zone);
-    PointRow::toGeographic(zone, first, second, record_, geographic_);
-    cells_[block + Third] = zone_;
-    cells_[block + Fourth] = geographic_.longitude;
-    cells_[block + Fifth] = geographic_.latitude;
+    if (outcome == Outcome::NoNumber) {
+        const bool firstHoldsNone = !PointRow::readCoordinate(first);
+        noPoint(NoNumber, firstHoldsNone ? first : second,
+                firstHoldsNone ? firstCoordinate(settings_.kind) : secondCoordinate(settings_.kind));
+    }
+    return outcome == Outcome::Converted;
+}
+
+void RowBuilder::noPoint(Cause cause, std::string_view text, std::string_view cellName)
+{
+    withoutPoint_.add(number_);
+    if (!examples_[cause])
+        examples_[cause] = Example{number_, std::string(text), cellName};
+}
+
+std::string RowBuilder::causeSentence(Cause cause, const Example& example) const
+{
+    const std::string row = "Row " + example.number + " has ";
+    switch (cause) {
+    case NoNumber:
+        return row + quoted(example.text) + " as its " + std::string(example.cellName) + ": "
+            + std::string(bothCoordinates(settings_.kind))
+            + " are each one number written with a decimal point, such as "
+            + (isUtm(settings_.kind) ? "583960.5" : "-121.7603") + " (no degree signs, letters or decimal commas).";
+    case ZoneWithS:
+        return row + "the zone " + quoted(example.text) + ": "
+            + whyNotS(PointRow::readZoneCell(example.text).zone);
+    case NotAZone:
+        return (platform::Trim(example.text).empty() ? row + "no zone" : row + "the zone " + quoted(example.text))
+            + ". Write a zone as " + kHowToWriteAZone + ".";
+    case ZoneOutOfRange:
+        return row + "the zone " + quoted(example.text) + ", which is not one from 1 to 61.";
+    case CauseCount:
+        break;
+    }
+    return {};
+}
+
+std::string RowBuilder::closingMessage() const
+{
+    if (withoutPoint_.empty()) {
+        if (converted_ > 0)
+            return {};
+        return "No row was converted: no checked row from the first row with data on has both "
+            + std::string(bothCoordinates(settings_.kind))
+            + ". Check the first row with data and the columns assigned under \"Assign Columns\".";
+    }
+    const bool one = withoutPoint_.count() == 1;
+    std::string message = converted_ == 0
+        ? "No row was converted: " + withoutPoint_.numbers() + " of the table " + (one ? "holds" : "hold")
+            + " no point, and " + (one ? "its" : "their") + " computed cells are empty."
+        : withoutPoint_.counted() + (one ? " was" : " were") + " not converted (" + withoutPoint_.numbers()
+            + " of the table); " + (one ? "its" : "their") + " computed cells are empty.";
+    for (std::size_t cause = 0; cause < CauseCount; ++cause)
+        if (examples_[cause])
+            message += "\n\n" + causeSentence(static_cast<Cause>(cause), *examples_[cause]);
+    return message;
 }
 
 } // namespace ParsedFileTable

@@ -13,10 +13,12 @@
 //                      it), Longitude, Latitude (computed)
 
 #include "geodesy/GeoGrid.h"
+#include "pointfiles/PointFile.h"
 #include "pointfiles/PointRow.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +50,7 @@ struct Settings {
     std::int64_t latitudeColumn = 0;
     std::int64_t zoneColumn = NoColumn; // UTM input: the column of each row's zone, or NoColumn
     std::int64_t typedZone = 0;         // UTM input without a zone column: every row's zone
+    std::string typedZoneText;          // that zone as typed, blanks around it aside
 };
 
 // The grid row where the data begin, from the typed row number (counted from 1):
@@ -55,9 +58,11 @@ struct Settings {
 std::int64_t firstDataRow(std::string_view text);
 
 // Reads the choices for a grid of `gridColumns` columns (row-number column included). They cannot
-// be imported when a coordinate pop-up names no column of the grid, when both name the same one,
-// or, for UTM input without a zone column, when the typed zone is not a whole number whose size is
-// 1 to 61; then `problem` receives the message saying what to change and the result is false.
+// be imported when the grid has fewer than two data columns (the file was not split into columns),
+// when a coordinate pop-up names no column of the grid, when both name the same one, or, for UTM
+// input without a zone column, when the typed zone is not one that PointRow::readZoneCell reads
+// and the conversion takes (1 to 61); then `problem` receives the message saying what to change
+// and the result is false.
 bool readChoices(const Choices& choices, std::int64_t gridColumns, Settings& settings, std::string& problem);
 
 // Where each table column comes from.
@@ -82,7 +87,7 @@ const std::array<std::string_view, 5>& blockHeadings(LocationKind kind);
 // The rows of the table, one at a time. Converts with the one row conversion on the ellipsoid in
 // force, with a zone record of its own that starts at zero for each table built; in fixed-zone
 // mode the forward conversions use the fixed zone (element 1 of GeoGrid::utmZone), as the data
-// table's do.
+// table's do. Keeps count of the rows that hold no point, for the one message an import ends with.
 class RowBuilder {
 public:
     RowBuilder(const Settings& settings, std::int64_t gridColumns);
@@ -100,14 +105,33 @@ public:
     // until the next call.
     std::span<const std::string_view> headerRow(std::span<const std::string> grid);
 
-    // The table row of a grid row with coordinates, numbered `number`. A UTM row whose zone is
-    // rejected (the conversion's two messages) shows longitude and latitude 0 and 0. Views into
-    // `grid` and this builder, valid until the next call.
+    // The table row of a grid row with coordinates, numbered `number`. A row without a point has
+    // empty computed cells: a coordinate cell that holds no number (PointRow::readCoordinate), or
+    // for UTM input a zone cell that PointRow::readZoneCell refuses or the conversion refuses (its
+    // two messages). The zone cell of UTM input shows the zone as the file or the typed zone gave
+    // it. Views into `grid` and this builder, valid until the next call.
     std::span<const std::string_view> dataRow(std::span<const std::string> grid, std::int64_t number);
 
+    // The one message an import ends with: how many of the rows made so far hold no point, which
+    // (by their numbers in the table) and why, with an example of each cause; or that no row was
+    // converted at all. Empty when every row made holds a point and there is at least one.
+    std::string closingMessage() const;
+
 private:
+    // Why a row holds no point.
+    enum Cause : std::size_t { NoNumber, ZoneWithS, NotAZone, ZoneOutOfRange, CauseCount };
+    // The first row that a cause left without a point, and the cell's text.
+    struct Example {
+        std::string number;
+        std::string text;
+        std::string_view cellName; // a static text
+    };
+
     std::string_view gridCell(std::span<const std::string> grid, std::int64_t column) const;
-    void convert(std::span<const std::string> grid);
+    // Fills the block's computed cells (and a UTM row's zone cell); false for a row without a point.
+    bool convert(std::span<const std::string> grid);
+    void noPoint(Cause cause, std::string_view text, std::string_view cellName);
+    std::string causeSentence(Cause cause, const Example& example) const;
 
     Settings settings_;
     Layout layout_;
@@ -115,8 +139,10 @@ private:
     std::string number_;
     PointRow::UtmCells utm_;
     PointRow::GeographicCells geographic_;
-    std::string zone_;
     std::vector<std::string_view> cells_;
+    std::int64_t converted_ = 0;
+    pointfiles::RowList withoutPoint_;
+    std::array<std::optional<Example>, CauseCount> examples_;
 };
 
 } // namespace ParsedFileTable

@@ -173,4 +173,66 @@ Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::
     return toGeographic(typedZone, *easting, *northing, record, cells);
 }
 
+namespace {
+
+// The hemisphere a letter after a zone number means under both ways of writing one: +1 north,
+// -1 south, 0 for S and letters that are neither a hemisphere nor a band.
+int letterHemisphere(char letter)
+{
+    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    if (upper == 'N' || (upper >= 'P' && upper <= 'X' && upper != 'S'))
+        return 1;
+    if (upper >= 'C' && upper <= 'M' && upper != 'I')
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+ZoneCell readZoneCell(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    ZoneCell cell;
+    std::size_t at = 0;
+    const bool hasSign = !text.empty() && (text.front() == '+' || text.front() == '-');
+    const bool negative = hasSign && text.front() == '-';
+    if (hasSign)
+        ++at;
+    const std::size_t digits = digitsAt(text, at);
+    if (digits == 0)
+        return cell;
+    std::int64_t zone = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+        const int digit = text[i] - '0';
+        zone = zone > (std::numeric_limits<std::int64_t>::max() - digit) / 10 ? std::numeric_limits<std::int64_t>::max()
+                                                                               : zone * 10 + digit;
+    }
+    at += digits;
+    if (at == text.size()) {
+        cell.reading = ZoneReading::Zone;
+        cell.zone = negative ? -zone : zone;
+        return cell;
+    }
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    // One letter, and no sign beside it: "-56H" says the hemisphere twice.
+    if (hasSign || at + 1 != text.size())
+        return cell;
+    const char letter = text[at];
+    if (letter == 'S' || letter == 's') {
+        cell.reading = ZoneReading::LetterS;
+        cell.zone = zone;
+        return cell;
+    }
+    const int hemisphere = letterHemisphere(letter);
+    if (hemisphere == 0)
+        return cell;
+    cell.reading = ZoneReading::Zone;
+    cell.zone = hemisphere < 0 ? -zone : zone;
+    return cell;
+}
+
 } // namespace PointRow

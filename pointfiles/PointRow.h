@@ -93,4 +93,25 @@ Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::
 Outcome toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
                      GeographicCells& cells);
 
+// What a zone cell of a column file says.
+enum class ZoneReading {
+    Zone,      // a zone
+    LetterS,   // a number and S: the southern hemisphere to some, band S (32 to 40 degrees north) to others
+    NotAZone,  // anything else: empty, a fraction, another letter, a sign and a letter, words
+};
+struct ZoneCell {
+    ZoneReading reading = ZoneReading::NotAZone;
+    std::int64_t zone = 0; // Zone: the zone, minus for the south; LetterS: the number before the S
+};
+
+// The import's one reading of a zone cell or typed zone. Spaces and tabs around the text aside, a
+// zone is a whole number with an optional sign ("56", "-56", "+33"), or a whole number followed by
+// one letter, spaces allowed between ("33N", "56 H"). Of the letters, only those that mean one
+// hemisphere both as the hemisphere letter ("UTM zone 33N") and as a latitude band letter (C to X)
+// are read: N and P to X but S are north, C to M south; letter case does not matter. S, and every
+// other text ("33.0", "56I", "-56H", "x", ""), is refused: guessing would put the point in the
+// wrong hemisphere without a word. The number is not checked against 1 to 61 (isValidZone); one
+// too large for an Integer reads as the largest, which isValidZone refuses.
+ZoneCell readZoneCell(std::string_view text);
+
 } // namespace PointRow

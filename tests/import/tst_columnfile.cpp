@@ -1,5 +1,6 @@
-// How a column file splits: line kinds and field counts, the file's separator and column count,
-// the fields each line shows, and the lines themselves as the platform's reader cuts them.
+// How a column file splits: line kinds and field counts, quoted fields, the file's separator and
+// column count, the fields each line shows, and the lines themselves as the platform's reader cuts
+// them.
 
 #include "import/ColumnFile.h"
 #include "platform/Files.h"
@@ -78,8 +79,16 @@ void ColumnFileTest::kindAndFieldCount_data()
     QTest::newRow("tab before comma") << QByteArray("a,b\tc,d") << LineKind::Tab << qint64(2);
     QTest::newRow("comma before space") << QByteArray("1.5, 2.5 m") << LineKind::Comma << qint64(2);
     QTest::newRow("adjacent commas") << QByteArray("a,,b") << LineKind::Comma << qint64(3);
-    QTest::newRow("a quoted comma still separates") << QByteArray("\"Smith, J\",12") << LineKind::Comma
-                                                    << qint64(3);
+    QTest::newRow("a quoted comma is text") << QByteArray("\"Mt. Rainier, summit\",-121.7603,46.8529")
+                                            << LineKind::Comma << qint64(3);
+    QTest::newRow("a quoted tab makes no tab line") << QByteArray("\"a\tb\",1") << LineKind::Comma << qint64(2);
+    QTest::newRow("nor one in a later quoted field") << QByteArray("\"Smith\",\"a\tb\"") << LineKind::Comma
+                                                     << qint64(2);
+    QTest::newRow("a quoted comma in a space line") << QByteArray("\"Smith, J\" 12") << LineKind::Space << qint64(2);
+    QTest::newRow("an unclosed quote runs to the end") << QByteArray("1,\"Smith, J") << LineKind::Comma << qint64(2);
+    QTest::newRow("an unclosed quote holds every separator") << QByteArray("\"Smith,\tJ 12")
+                                                             << LineKind::NoSeparator << qint64(0);
+    QTest::newRow("a quote inside a field is text") << QByteArray("5\" pipe,3") << LineKind::Comma << qint64(2);
     QTest::newRow("comma alone") << QByteArray(",") << LineKind::Comma << qint64(2);
     QTest::newRow("space runs make no empty field") << QByteArray("  1.5   2.5  ") << LineKind::Space << qint64(2);
     QTest::newRow("a line of spaces has no field") << QByteArray("    ") << LineKind::Space << qint64(0);
@@ -108,19 +117,39 @@ void ColumnFileTest::fileShape_data()
 
     QTest::newRow("comma file with a header") << QByteArray("lon,lat\n-122.5,37.8\n151.2,-33.9\n") << ',' << qint64(3)
                                               << qint64(3) << false;
-    QTest::newRow("a final note line makes it a space file")
-        << QByteArray("1,2\n3,4\nmeasured by the survey team\n") << ' ' << qint64(3) << qint64(6) << false;
-    QTest::newRow("a trailing line of spaces makes it a space file") << QByteArray("1,2\n3,4\n   \n") << ' '
-                                                                     << qint64(3) << qint64(3) << false;
+    QTest::newRow("a final note line is outvoted")
+        << QByteArray("1,2\n3,4\nmeasured by the survey team\n") << ',' << qint64(3) << qint64(3) << false;
+    QTest::newRow("a tab file ending with a note")
+        << QByteArray("lon\tlat\n-74\t40.7\n151.2\t-33.9\nExported 2 points\n") << '\t' << qint64(4) << qint64(3)
+        << false;
+    QTest::newRow("a last line of two spaces has no say") << QByteArray("1,2\n3,4\n  \n") << ',' << qint64(3)
+                                                          << qint64(3) << false;
+    QTest::newRow("lines of tabs and spaces have no say") << QByteArray("1 2\n \t\t \n\t\n") << ' ' << qint64(3)
+                                                          << qint64(3) << false;
+    QTest::newRow("the space lines outvote a comma line") << QByteArray("a b c\nd e f\n1,2\n") << ' ' << qint64(3)
+                                                          << qint64(4) << false;
+    QTest::newRow("a comma line cut at spaces") << QByteArray("1 2\n3 4\nx y z,w\n") << ' ' << qint64(3)
+                                                << qint64(4) << false;
+    QTest::newRow("a tab line cut at commas") << QByteArray("1,2\n3,4\na,b,c,d\te\n") << ',' << qint64(3)
+                                              << qint64(5) << false;
+    QTest::newRow("a quoted space line cut at tabs") << QByteArray("1\t2\n3\t4\nx \"a\tb\tc\" d\n") << '\t' << qint64(3)
+                                                     << qint64(4) << false;
+    QTest::newRow("a tie goes to the comma before the space") << QByteArray("1,2\na b c\n") << ',' << qint64(2)
+                                                              << qint64(3) << false;
+    QTest::newRow("quoted commas in a comma file")
+        << QByteArray("name,lon,lat\n\"Mt. Rainier, summit\",-121.7603,46.8529\n") << ',' << qint64(2) << qint64(4)
+        << false;
+    QTest::newRow("a semicolon file is not split") << QByteArray("lon;lat\n-74;40.7\n") << '\0' << qint64(2)
+                                                   << qint64(2) << false;
     QTest::newRow("lines without separator leave it") << QByteArray("1,2\nend\n") << ',' << qint64(2) << qint64(3)
                                                       << false;
-    QTest::newRow("the last line's separator wins") << QByteArray("a\tb\tc\n1,2\n") << ',' << qint64(2) << qint64(4)
-                                                    << false;
+    QTest::newRow("a tie goes to the tab") << QByteArray("a\tb\tc\n1,2\n") << '\t' << qint64(2) << qint64(4)
+                                           << false;
     QTest::newRow("longest line decides the columns") << QByteArray("1,2\n1,2,3,4\n1\n") << ',' << qint64(3)
                                                       << qint64(5) << false;
     QTest::newRow("no separator anywhere: one column") << QByteArray("alpha\nbeta\n") << '\0' << qint64(2) << qint64(2)
                                                        << false;
-    QTest::newRow("nothing but spaces: one empty column") << QByteArray("   \n \n") << ' ' << qint64(2) << qint64(2)
+    QTest::newRow("nothing but spaces: one empty column") << QByteArray("   \n \n") << '\0' << qint64(2) << qint64(2)
                                                           << false;
     QTest::newRow("empty file") << QByteArray() << '\0' << qint64(0) << qint64(2) << false;
     QTest::newRow("one line end") << QByteArray("\n") << '\0' << qint64(1) << qint64(2) << false;
@@ -162,8 +191,28 @@ void ColumnFileTest::shownFields_data()
     QTest::newRow("adjacent tabs") << QByteArray("a\t\tb") << '\t' << 60 << QStringList{"a", "", "b"};
     QTest::newRow("commas stay inside tab fields") << QByteArray("Smith, J\t12,5") << '\t' << 60
                                                    << QStringList{"Smith, J", "12,5"};
-    QTest::newRow("quotation marks stay in the fields") << QByteArray("\"Smith, J\",12") << ',' << 60
-                                                        << QStringList{"\"Smith", "J\"", "12"};
+    QTest::newRow("a quoted field without its quotes") << QByteArray("\"Mt. Rainier, summit\",-121.7603,46.8529")
+                                                       << ',' << 60
+                                                       << QStringList{"Mt. Rainier, summit", "-121.7603", "46.8529"};
+    QTest::newRow("a doubled quote is one") << QByteArray("\"He said \"\"hi\"\"\",1") << ',' << 60
+                                            << QStringList{"He said \"hi\"", "1"};
+    QTest::newRow("blanks in quotes kept, outside trimmed") << QByteArray(" \" x \" ,\t\"-3.5\"") << ',' << 60
+                                                            << QStringList{" x ", "-3.5"};
+    QTest::newRow("text after the closing quote") << QByteArray("\"ab\" cd,1") << ',' << 60
+                                                  << QStringList{"ab cd", "1"};
+    QTest::newRow("an unclosed quote runs to the end") << QByteArray("a,\"b, c,d  ") << ',' << 60
+                                                       << QStringList{"a", "b, c,d"};
+    QTest::newRow("an empty quoted field") << QByteArray("\"\",1") << ',' << 60 << QStringList{"", "1"};
+    QTest::newRow("a quote inside a field is text") << QByteArray("5\" pipe,3") << ',' << 60
+                                                    << QStringList{"5\" pipe", "3"};
+    QTest::newRow("several fields rebuilt in one line") << QByteArray("\"a\"\"b\",\"c\"\"d\",\"e\"\"f\"") << ',' << 60
+                                                        << QStringList{"a\"b", "c\"d", "e\"f"};
+    QTest::newRow("a quoted tab in a tab file") << QByteArray("\"a\tb\"\t1") << '\t' << 60
+                                                << QStringList{"a\tb", "1"};
+    QTest::newRow("a quoted name in a space file") << QByteArray("  \"Mt Rainier\"  -121.7 46.8") << ' ' << 60
+                                                   << QStringList{"Mt Rainier", "-121.7", "46.8"};
+    QTest::newRow("quoted fields beyond the limit") << QByteArray("\"a,b\",\"c\"\"d\",\"e\"") << ',' << 2
+                                                    << QStringList{"a,b", "c\"d"};
     QTest::newRow("a comma line in a space file is one field") << QByteArray("-122.5,37.8") << ' ' << 60
                                                                << QStringList{"-122.5,37.8"};
     QTest::newRow("a line of spaces shows nothing") << QByteArray("    ") << ' ' << 60 << QStringList{};
@@ -185,10 +234,10 @@ void ColumnFileTest::shownFields()
     QFETCH(char, separator);
     QFETCH(int, limit);
     QFETCH(QStringList, fields);
-    std::vector<std::string_view> shown{"left over"};
+    ColumnFile::Fields shown{{"left over"}, "left over"};
     ColumnFile::shownFields(std::string_view(line.constData(), line.size()), separator,
                             static_cast<std::size_t>(limit), shown);
-    QCOMPARE(toList(shown), fields);
+    QCOMPARE(toList(shown.shown), fields);
 }
 
 void ColumnFileTest::columnWidths_data()

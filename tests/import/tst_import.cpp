@@ -1,6 +1,8 @@
 // File > Import Data Table through the main window: the chooser, the Parse Text File window and
-// its grid, the Okay that builds the parsed-file table, Cancel and the close box, files that are
-// odd or cannot be read, and the Save commands on an imported table.
+// its grid, the window resized, the Okay that builds the parsed-file table and the one message
+// that names the rows without a point, Cancel and the close box, files as spreadsheets and GIS
+// programs write them, files that are odd or cannot be read, and the Save commands on an imported
+// table.
 
 #include "../TestApp.h"
 #include "../pointfiles/Reference.h"
@@ -8,8 +10,15 @@
 #include "platform/Graphics.h"
 #include "platform/Text.h"
 
+#include "platform/FileType.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +131,7 @@ private slots:
     void cleanup();
 
     void cancelledChooserCreatesNoWindow();
+    void chooserListsColumnFilesTogether();
     void unreadableFileIsReported();
     void windowAsDesigned();
     void gridOfACommaFile();
@@ -129,6 +139,9 @@ private slots:
     void columnLimit_data();
     void columnLimit();
     void locationKindRelabels();
+    void locationPopupShowsItsWholeText();
+    void resizedWindowKeepsColumnsChoosable_data();
+    void resizedWindowKeepsColumnsChoosable();
     void gridStripes();
     void importsANamedCommaFile();
     void firstRowWithData_data();
@@ -149,6 +162,12 @@ private slots:
     void oddFiles();
     void savesTheImportedTable_data();
     void savesTheImportedTable();
+    void spreadsheetFile();
+    void separatorOfMostLines_data();
+    void separatorOfMostLines();
+    void zoneLetters();
+    void fileNotSplit_data();
+    void fileNotSplit();
 
 private:
     QString write(const QByteArray& contents, const QString& name = "points.csv");
@@ -195,6 +214,25 @@ void ImportTest::cancelledChooserCreatesNoWindow()
     QVERIFY(!importWindowOpen());
     QCOMPARE(table().ListCount(), 0);
     QVERIFY(messagesShown().isEmpty());
+}
+
+// Asked with no answer queued, the seam names the chooser call, and with it the file type whose
+// filter the chooser shows first.
+void ImportTest::chooserListsColumnFilesTogether()
+{
+    std::string asked;
+    testing::setFailureHandler([&](const std::string& what) { asked = what; });
+    const bool imported = Window1::instance().RunMenuHandler("FileImportDataTable");
+    testing::setFailureHandler(nullptr);
+    QVERIFY(!imported);
+    const QRegularExpressionMatch call =
+        QRegularExpression(R"re(GetOpenFolderItem\("([^"]*)"\))re").match(QString::fromStdString(asked));
+    QVERIFY2(call.hasMatch(), asked.c_str());
+    const QString filter = QString::fromStdString(platform::ChooserFilter(call.captured(1).toStdString()));
+    const QString shownFirst = filter.section(";;", 0, 0);
+    for (const char* pattern : {"*.csv", "*.tsv", "*.txt"})
+        QVERIFY2(shownFirst.contains(pattern), qPrintable(filter));
+    QVERIFY(filter.endsWith(";;All files (*)"));
 }
 
 void ImportTest::unreadableFileIsReported()
@@ -349,6 +387,79 @@ void ImportTest::locationKindRelabels()
         QCOMPARE(window.TextField2().Text(), "-33");
         QCOMPARE(window.PopupMenu7().Text(), "4");
         QCOMPARE(window.PopupMenu2().Text(), "1");
+        window.PushButton2().Push();
+    }));
+}
+
+void ImportTest::locationPopupShowsItsWholeText()
+{
+    QVERIFY(import(kNamedPoints, [](ParseTextFileWindow& window) {
+        window.widget()->show();
+        QCoreApplication::processEvents();
+        auto* popup = qobject_cast<QComboBox*>(window.PopupMenu1().widget());
+        QVERIFY(popup);
+        QCOMPARE(popup->currentText(), "Latitude & Longitude");
+        QVERIFY2(popup->width() >= popup->sizeHint().width(),
+                 qPrintable(QString("%1 px for %2").arg(popup->width()).arg(popup->sizeHint().width())));
+        // It still ends left of the first-row caption.
+        QVERIFY(popup->geometry().right() < window.Label3().widget()->geometry().left());
+        window.PushButton2().Push();
+    }));
+}
+
+void ImportTest::resizedWindowKeepsColumnsChoosable_data()
+{
+    QTest::addColumn<int>("taller");
+    QTest::newRow("60 px taller") << 60;
+    QTest::newRow("35 px shorter") << -35;
+    QTest::newRow("60 px shorter") << -60;
+}
+
+// The user makes the window taller or shorter, then assigns a column with the mouse: every
+// control of "Assign Columns" stays inside its box, and a click where the latitude pop-up shows
+// reaches it.
+void ImportTest::resizedWindowKeepsColumnsChoosable()
+{
+    QFETCH(int, taller);
+    QVERIFY(import(kNamedPoints, [=](ParseTextFileWindow& window) {
+        chooseLocations(window, 1); // every control of the box shown
+        QWidget* host = window.widget();
+        host->show();
+        QCoreApplication::processEvents();
+        host->resize(host->width(), host->height() + taller);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.Height(), window.DesignHeight() + taller);
+
+        const QWidget* box = window.GroupBox1().widget();
+        for (const platform::Control* control : window.Controls()) {
+            const QWidget* widget = control->widget();
+            if (widget->parentWidget() != box)
+                continue;
+            QVERIFY2(box->rect().contains(widget->geometry()),
+                     qPrintable(QString("%1 at (%2, %3) %4 x %5 in a box of %6 x %7")
+                                    .arg(QString::fromStdString(control->Name()))
+                                    .arg(widget->x())
+                                    .arg(widget->y())
+                                    .arg(widget->width())
+                                    .arg(widget->height())
+                                    .arg(box->width())
+                                    .arg(box->height())));
+        }
+
+        auto* latitude = qobject_cast<QComboBox*>(window.PopupMenu3().widget());
+        QVERIFY(latitude);
+        const QPoint seen = latitude->mapTo(host, latitude->rect().center());
+        QWidget* hit = host->childAt(seen);
+        QVERIFY2(hit == latitude || latitude->isAncestorOf(hit), "the click lands on another control");
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(host, seen));
+        QAbstractItemView* list = latitude->view();
+        QTRY_VERIFY(list->isVisible());
+        // The list takes no release within a double-click time of opening, as it does for a user.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        const QRect item = list->visualRect(latitude->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(window.PopupMenu3().Text(), "3");
         window.PushButton2().Push();
     }));
 }
@@ -514,8 +625,8 @@ void ImportTest::emptyFile()
         QVERIFY(window.IsOpen());
         window.PushButton2().Push();
     }));
-    QCOMPARE(messagesShown(), QStringList{"The Longitude and the Latitude are both assigned column 1. Choose a "
-                                          "different column for each."});
+    QCOMPARE(messagesShown().size(), 1);
+    QVERIFY(messagesShown().front().startsWith("The file was not split into columns"));
 }
 
 // A grid with columns but no row (only code can make one) and the first row 2: the table gets its
@@ -533,6 +644,10 @@ void ImportTest::emptyGridWithFirstRowTwo()
     QVERIFY(!Window1::instance().hasHeaderLine);
     QCOMPARE(locColumns(), (QList<qint64>{0, 1, 2, 3, 4, 5}));
     QCOMPARE(Window1::instance().TabPanel1().Value(), 1);
+    QCOMPARE(messagesShown(),
+             QStringList{"No row was converted: no checked row from the first row with data on has both a longitude "
+                         "and a latitude. Check the first row with data and the columns assigned under \"Assign "
+                         "Columns\"."});
 }
 
 void ImportTest::cancelChangesNothing_data()
@@ -612,13 +727,13 @@ void ImportTest::refusedChoicesKeepTheWindow_data()
     QTest::addColumn<QString>("message");
     const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
                                 "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
-                                "Hemisphere.";
+                                "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
     QTest::newRow("both on one column") << 0 << "2" << "2" << ""
                                         << "The Longitude and the Latitude are both assigned column 2. Choose a "
                                            "different column for each.";
     QTest::newRow("no latitude column") << 0 << "2" << "" << ""
                                         << "Choose the column that holds the Latitude under \"Assign Columns\".";
-    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << zoneMessage;
+    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << "\"0\" is not a UTM zone. " + zoneMessage;
     QTest::newRow("no typed zone") << 1 << "2" << "3" << "" << zoneMessage;
 }
 
@@ -674,7 +789,10 @@ void ImportTest::rejectedZoneColumnCells()
         window.TextField1().SetText("1");
         window.PushButton1().Push();
     }));
-    QCOMPARE(messagesShown(), (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL"}));
+    QCOMPARE(messagesShown(),
+             (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL",
+                          "2 rows were not converted (rows 1 and 2 of the table); their computed cells are empty.\n\n"
+                          "Row 1 has the zone \"0\", which is not one from 1 to 61."}));
     // The last line's leading space makes no field: its two numbers stand in columns 1 and 2, its
     // northing column is empty, and the row is left out.
     QCOMPARE(table().ListCount(), 3);
@@ -760,6 +878,116 @@ void ImportTest::savesTheImportedTable()
     QVERIFY(lines[2].startsWith("Sydney\t151.2\t-33.9\t"));
     QVERIFY(lines[2].endsWith("\t-56\t3"));
     QCOMPARE(lines[4], "");
+}
+
+// A spreadsheet's CSV: quoted names with commas, quoted numbers, cells that are not wholly a
+// number, and a last line of two spaces. Quoted fields are one field each; a row whose coordinate
+// cells hold no number keeps its texts, gets empty computed cells, and is named in the one
+// message.
+void ImportTest::spreadsheetFile()
+{
+    const QByteArray contents = reference::readFile(GRIDWELL_TEST_DATA "/import/data/spreadsheet.csv");
+    QVERIFY(!contents.isEmpty());
+    QVERIFY(import(contents, [](ParseTextFileWindow& window) {
+        QCOMPARE(window.Listbox1().ColumnCount(), 5);
+        QCOMPARE(rowOf(window.Listbox1(), 1), (QStringList{"2", "Mt. Rainier, summit", "-121.7603", "46.8529",
+                                                            "The \"Mountain\""}));
+        okayWith("2", "3")(window);
+    }));
+    QCOMPARE(columnOf(table(), 1), (QStringList{"Name", "Mt. Rainier, summit", "Sydney", "Nowhere", "Decimal comma",
+                                                "Cape Town", "Degrees", "Smith, J."}));
+    QCOMPARE(rowOf(table(), 2).mid(2, 2), (QStringList{"151.2", "-33.9"}));
+    QCOMPARE(columnOf(table(), 6).mid(1), (QStringList{"10", "-56", "", "", "", "", ""}));
+    const auto rainier = reference::forward(-121.7603, 46.8529, 10);
+    QVERIFY(std::abs(cellValue(1, 4) - rainier.easting) < 0.002);
+    QVERIFY(std::abs(cellValue(1, 5) - rainier.northing) < 0.002);
+    for (std::int64_t row = 3; row <= 7; ++row) {
+        QCOMPARE(table().Cell(row, 4), "");
+        QCOMPARE(table().Cell(row, 5), "");
+    }
+    QCOMPARE(rowOf(table(), 5).mid(2, 2), (QStringList{"18.4", QString::fromUtf8("\u221233.9")}));
+    QCOMPARE(messagesShown(),
+             QStringList{"5 rows were not converted (rows 3, 4, 5, 6 and 7 of the table); their computed cells are "
+                         "empty.\n\nRow 3 has \"n/a\" as its longitude: a longitude and a latitude are each one "
+                         "number written with a decimal point, such as -121.7603 (no degree signs, letters or "
+                         "decimal commas)."});
+}
+
+void ImportTest::separatorOfMostLines_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("a tab file ending with a note") << QByteArray("Name\tLon\tLat\nA\t-74\t40.7\nB\t151.2\t-33.9\n"
+                                                                 "Exported 2 points\n")
+                                                   << 4;
+    QTest::newRow("a CSV whose last line is two spaces") << QByteArray("Name,Lon,Lat\nA,-74,40.7\nB,151.2,-33.9\n  ")
+                                                         << 4;
+}
+
+// One odd line no longer decides how every line is cut: both points convert, and the odd line,
+// without coordinates, is left out.
+void ImportTest::separatorOfMostLines()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, columns);
+    QVERIFY(import(contents, [=](ParseTextFileWindow& window) {
+        QCOMPARE(window.Listbox1().ColumnCount(), columns);
+        QCOMPARE(window.Listbox1().ListCount(), 4);
+        okayWith("2", "3")(window);
+    }));
+    QCOMPARE(columnOf(table(), 1), (QStringList{"Name", "A", "B"}));
+    QCOMPARE(columnOf(table(), 6).mid(1), (QStringList{"18", "-56"}));
+    QVERIFY(messagesShown().isEmpty());
+}
+
+// Zone cells with letters: H is a southern band, N the northern hemisphere or band; S, which means
+// either, is refused with the reason, and the zone cell keeps the file's text.
+void ImportTest::zoneLetters()
+{
+    const QByteArray file = "zone,easting,northing\n56H,334368.6,6247443.2\n56S,334368.6,6247443.2\n"
+                            "33N,500000,4500000\n";
+    QVERIFY(import(file, [](ParseTextFileWindow& window) {
+        chooseLocations(window, 1);
+        choose(window.PopupMenu2(), "2");
+        choose(window.PopupMenu3(), "3");
+        choose(window.PopupMenu7(), "1");
+        window.PushButton1().Push();
+    }));
+    QCOMPARE(columnOf(table(), 4), (QStringList{"UTM Zone", "56H", "56S", "33N"}));
+    const auto sydney = reference::reverse(334368.6, 6247443.2, -56);
+    QVERIFY(std::abs(cellValue(1, 5) - sydney.longitude) < 1e-7);
+    QVERIFY(std::abs(cellValue(1, 6) - sydney.latitude) < 1e-7);
+    QCOMPARE(rowOf(table(), 2).mid(5), (QStringList{"", ""}));
+    const auto central = reference::reverse(500000, 4500000, 33);
+    QVERIFY(std::abs(cellValue(3, 5) - central.longitude) < 1e-7);
+    QVERIFY(std::abs(cellValue(3, 6) - central.latitude) < 1e-7);
+    QCOMPARE(messagesShown(),
+             QStringList{"1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2 has "
+                         "the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "
+                         "degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern."});
+}
+
+void ImportTest::fileNotSplit_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("one value a line") << QByteArray("-74\n40.7\n");
+    QTest::newRow("semicolons") << QByteArray("lon;lat\n-74;40.7\n");
+}
+
+// Both pop-ups can offer only column 1: the message says why, and the window stays.
+void ImportTest::fileNotSplit()
+{
+    QFETCH(QByteArray, contents);
+    QVERIFY(import(contents, [](ParseTextFileWindow& window) {
+        QCOMPARE(popupItems(window.PopupMenu2()), QStringList{"1"});
+        window.PushButton1().Push();
+        QVERIFY(window.IsOpen());
+        window.PushButton2().Push();
+    }));
+    QCOMPARE(messagesShown(), QStringList{"The file was not split into columns: none of its lines holds two values "
+                                          "separated by a tab, a comma or a space, the separators the import knows "
+                                          "(a semicolon, for one, is not). Save the file with tabs or commas between "
+                                          "its values, then import it again."});
 }
 
 QTEST_MAIN(ImportTest)

@@ -1,5 +1,6 @@
 // The parsed-file table without a window: the first row with data, which table column shows
-// which grid column, which choices can be imported, and the cells of the header and data rows.
+// which grid column, which choices can be imported, the reading of zone cells, the cells of the
+// header and data rows, and the message that names the rows without a point.
 
 #include "../pointfiles/Reference.h"
 #include "import/ParsedFileTable.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ using ParsedFileTable::LocationKind;
 using ParsedFileTable::NoColumn;
 
 Q_DECLARE_METATYPE(LocationKind)
+Q_DECLARE_METATYPE(PointRow::ZoneReading)
 
 namespace {
 
@@ -45,6 +48,7 @@ ParsedFileTable::Settings utm(std::int64_t easting, std::int64_t northing, std::
     settings.kind = LocationKind::Utm;
     settings.zoneColumn = zoneColumn;
     settings.typedZone = typedZone;
+    settings.typedZoneText = zoneColumn == NoColumn ? platform::Str(typedZone) : "";
     return settings;
 }
 
@@ -83,6 +87,8 @@ private slots:
     void acceptedChoices();
     void refusedChoices_data();
     void refusedChoices();
+    void zoneCells_data();
+    void zoneCells();
     void headerRow_data();
     void headerRow();
     void geographicRow_data();
@@ -92,6 +98,8 @@ private slots:
     void rejectedZoneHoldsNoPoint();
     void fixedZoneModeUsesTheFixedZone();
     void rowsWithoutCoordinates();
+    void closingMessage_data();
+    void closingMessage();
 };
 
 void ParsedFileTableTest::init()
@@ -222,6 +230,10 @@ void ParsedFileTableTest::acceptedChoices_data()
                                                         << qint64(33);
     QTest::newRow("zone 61") << LocationKind::Utm << "" << "+61" << qint64(NoColumn) << qint64(61);
     QTest::newRow("zone column, typed zone unread") << LocationKind::Utm << "3" << "" << qint64(3) << qint64(0);
+    QTest::newRow("typed zone with a northern band letter") << LocationKind::Utm << "N/A" << "33T" << qint64(NoColumn)
+                                                            << qint64(33);
+    QTest::newRow("typed zone with a southern band letter") << LocationKind::Utm << "N/A" << "56 H"
+                                                            << qint64(NoColumn) << qint64(-56);
 }
 
 void ParsedFileTableTest::acceptedChoices()
@@ -255,33 +267,45 @@ void ParsedFileTableTest::refusedChoices_data()
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("typedZone");
+    QTest::addColumn<qint64>("gridColumns");
     QTest::addColumn<QString>("message");
     const auto geo = LocationKind::Geographic;
     const auto utm = LocationKind::Utm;
     const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
                                 "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
-                                "Hemisphere.";
+                                "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
+    const QString notSplit = "The file was not split into columns: none of its lines holds two values separated by "
+                             "a tab, a comma or a space, the separators the import knows (a semicolon, for one, is "
+                             "not). Save the file with tabs or commas between its values, then import it again.";
+    const auto notAZone = [&](const QString& typed) { return "\"" + typed + "\" is not a UTM zone. " + zoneMessage; };
 
-    QTest::newRow("both on one column") << geo << "2" << "2" << ""
+    QTest::newRow("both on one column") << geo << "2" << "2" << "" << qint64(4)
                                         << "The Longitude and the Latitude are both assigned column 2. Choose a "
                                            "different column for each.";
-    QTest::newRow("both on one column, UTM") << utm << "1" << "1" << "33"
+    QTest::newRow("both on one column, UTM") << utm << "1" << "1" << "33" << qint64(4)
                                              << "The Eastings and the Northings are both assigned column 1. Choose a "
                                                 "different column for each.";
-    QTest::newRow("no longitude column") << geo << "" << "2" << ""
+    QTest::newRow("no longitude column") << geo << "" << "2" << "" << qint64(4)
                                          << "Choose the column that holds the Longitude under \"Assign Columns\".";
     QTest::newRow("latitude column 0, the row numbers")
-        << geo << "1" << "0" << "" << "Choose the column that holds the Latitude under \"Assign Columns\".";
-    QTest::newRow("a column the grid does not have") << utm << "1" << "7" << "33"
+        << geo << "1" << "0" << "" << qint64(4)
+        << "Choose the column that holds the Latitude under \"Assign Columns\".";
+    QTest::newRow("a column the grid does not have") << utm << "1" << "7" << "33" << qint64(4)
                                                      << "Choose the column that holds the Northings under \"Assign "
                                                         "Columns\".";
-    QTest::newRow("typed zone 0") << utm << "1" << "2" << "0" << zoneMessage;
-    QTest::newRow("typed zone -0") << utm << "1" << "2" << "-0" << zoneMessage;
-    QTest::newRow("typed zone 62") << utm << "1" << "2" << "62" << zoneMessage;
-    QTest::newRow("typed zone 33.8") << utm << "1" << "2" << "33.8" << zoneMessage;
-    QTest::newRow("typed zone with a band letter") << utm << "1" << "2" << "33T" << zoneMessage;
-    QTest::newRow("no typed zone") << utm << "1" << "2" << "" << zoneMessage;
-    QTest::newRow("a huge typed zone") << utm << "1" << "2" << "99999999999999999999999" << zoneMessage;
+    QTest::newRow("one data column: the file was not split") << geo << "1" << "1" << "" << qint64(2) << notSplit;
+    QTest::newRow("no data column") << utm << "1" << "2" << "33" << qint64(1) << notSplit;
+    QTest::newRow("typed zone 0") << utm << "1" << "2" << "0" << qint64(4) << notAZone("0");
+    QTest::newRow("typed zone -0") << utm << "1" << "2" << "-0" << qint64(4) << notAZone("-0");
+    QTest::newRow("typed zone 62") << utm << "1" << "2" << "62" << qint64(4) << notAZone("62");
+    QTest::newRow("typed zone 33.8") << utm << "1" << "2" << " 33.8 " << qint64(4) << notAZone("33.8");
+    QTest::newRow("typed zone with S") << utm << "1" << "2" << "56S" << qint64(4)
+                                       << "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere to "
+                                          "some and latitude band S (32 to 40 degrees north) to others. Write -56 for "
+                                          "the Southern Hemisphere, 56 for the Northern.";
+    QTest::newRow("no typed zone") << utm << "1" << "2" << "" << qint64(4) << zoneMessage;
+    QTest::newRow("a huge typed zone") << utm << "1" << "2" << "99999999999999999999999" << qint64(4)
+                                       << notAZone("99999999999999999999999");
 }
 
 void ParsedFileTableTest::refusedChoices()
@@ -290,6 +314,7 @@ void ParsedFileTableTest::refusedChoices()
     QFETCH(QString, longitude);
     QFETCH(QString, latitude);
     QFETCH(QString, typedZone);
+    QFETCH(qint64, gridColumns);
     QFETCH(QString, message);
     ParsedFileTable::Choices choices;
     choices.kind = kind;
@@ -300,9 +325,63 @@ void ParsedFileTableTest::refusedChoices()
     ParsedFileTable::Settings settings;
     settings.first = 99;
     std::string problem;
-    QVERIFY(!ParsedFileTable::readChoices(choices, 4, settings, problem));
+    QVERIFY(!ParsedFileTable::readChoices(choices, gridColumns, settings, problem));
     QCOMPARE(QString::fromStdString(problem), message);
     QCOMPARE(settings.first, 99); // left alone
+}
+
+void ParsedFileTableTest::zoneCells_data()
+{
+    using PointRow::ZoneReading;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ZoneReading>("reading");
+    QTest::addColumn<qint64>("zone");
+    const auto zone = ZoneReading::Zone;
+    const auto refused = ZoneReading::NotAZone;
+    QTest::newRow("a number") << "56" << zone << qint64(56);
+    QTest::newRow("a minus sign: south") << "-56" << zone << qint64(-56);
+    QTest::newRow("a plus sign") << "+33" << zone << qint64(33);
+    QTest::newRow("blanks around") << " \t33\t " << zone << qint64(33);
+    QTest::newRow("leading zeros") << "07" << zone << qint64(7);
+    QTest::newRow("0, refused by the conversion") << "0" << zone << qint64(0);
+    QTest::newRow("99, refused by the conversion") << "99" << zone << qint64(99);
+    QTest::newRow("too large for an Integer") << "99999999999999999999" << zone
+                                              << qint64(std::numeric_limits<std::int64_t>::max());
+    QTest::newRow("N, hemisphere and band: north") << "33N" << zone << qint64(33);
+    QTest::newRow("band P: north") << "33P" << zone << qint64(33);
+    QTest::newRow("band T: north") << "33T" << zone << qint64(33);
+    QTest::newRow("band X: north") << "33X" << zone << qint64(33);
+    QTest::newRow("band C: south") << "56C" << zone << qint64(-56);
+    QTest::newRow("band H: south") << "56H" << zone << qint64(-56);
+    QTest::newRow("band M: south") << "56M" << zone << qint64(-56);
+    QTest::newRow("a space before the letter") << "56 H" << zone << qint64(-56);
+    QTest::newRow("lower case") << "56h" << zone << qint64(-56);
+    QTest::newRow("S: either hemisphere") << "56S" << ZoneReading::LetterS << qint64(56);
+    QTest::newRow("lower-case s") << "56 s" << ZoneReading::LetterS << qint64(56);
+    QTest::newRow("I is no band") << "56I" << refused << qint64(0);
+    QTest::newRow("O is no band") << "56O" << refused << qint64(0);
+    QTest::newRow("A and B are polar") << "33A" << refused << qint64(0);
+    QTest::newRow("Y and Z are polar") << "33Z" << refused << qint64(0);
+    QTest::newRow("a sign and a letter") << "-56H" << refused << qint64(0);
+    QTest::newRow("two letters") << "33NN" << refused << qint64(0);
+    QTest::newRow("a letter first") << "N33" << refused << qint64(0);
+    QTest::newRow("a fraction") << "33.0" << refused << qint64(0);
+    QTest::newRow("an exponent") << "3e1" << refused << qint64(0);
+    QTest::newRow("a word") << "x" << refused << qint64(0);
+    QTest::newRow("empty") << "" << refused << qint64(0);
+    QTest::newRow("a sign alone") << "-" << refused << qint64(0);
+    QTest::newRow("U+2212 minus") << "\u221256" << refused << qint64(0);
+}
+
+void ParsedFileTableTest::zoneCells()
+{
+    QFETCH(QString, text);
+    QFETCH(PointRow::ZoneReading, reading);
+    QFETCH(qint64, zone);
+    const PointRow::ZoneCell cell = PointRow::readZoneCell(text.toStdString());
+    QCOMPARE(cell.reading, reading);
+    if (reading != PointRow::ZoneReading::NotAZone)
+        QCOMPARE(cell.zone, zone);
 }
 
 void ParsedFileTableTest::headerRow_data()
@@ -363,11 +442,13 @@ void ParsedFileTableTest::utmRow_data()
     QTest::addColumn<qint64>("zoneColumn");
     QTest::addColumn<qint64>("typedZone");
     QTest::addColumn<QString>("zoneCell");
+    QTest::addColumn<QString>("shownZone");
     QTest::addColumn<int>("zone");
-    QTest::newRow("typed southern zone") << qint64(NoColumn) << qint64(-33) << "" << -33;
-    QTest::newRow("typed northern zone") << qint64(NoColumn) << qint64(33) << "" << 33;
-    QTest::newRow("zone column, south") << qint64(1) << qint64(0) << "-56" << -56;
-    QTest::newRow("zone column, fraction truncated") << qint64(1) << qint64(12) << "18.9" << 18;
+    QTest::newRow("typed southern zone") << qint64(NoColumn) << qint64(-33) << "" << "-33" << -33;
+    QTest::newRow("typed northern zone") << qint64(NoColumn) << qint64(33) << "" << "33" << 33;
+    QTest::newRow("zone column, south") << qint64(1) << qint64(0) << "-56" << "-56" << -56;
+    QTest::newRow("zone column, southern band, shown as given") << qint64(1) << qint64(12) << "56H" << "56H" << -56;
+    QTest::newRow("zone column, hemisphere letter") << qint64(1) << qint64(12) << "18N" << "18N" << 18;
 }
 
 // Grid: row number, zone, easting, northing.
@@ -376,6 +457,7 @@ void ParsedFileTableTest::utmRow()
     QFETCH(qint64, zoneColumn);
     QFETCH(qint64, typedZone);
     QFETCH(QString, zoneCell);
+    QFETCH(QString, shownZone);
     QFETCH(int, zone);
     const reference::Grid point{500000.0 + 12345.678, zone < 0 ? 6200000.0 : 4500000.0};
     const auto expected = reference::reverse(point.easting, point.northing, zone);
@@ -385,7 +467,7 @@ void ParsedFileTableTest::utmRow()
     QCOMPARE(cells.size(), 7u);
     QCOMPARE(toList(cells.first(2)), (QStringList{"1", zoneCell}));
     QCOMPARE(platform::Val(cells[2]), point.easting);
-    QCOMPARE(QString::fromStdString(std::string(cells[4])), QString::number(zone));
+    QCOMPARE(QString::fromStdString(std::string(cells[4])), shownZone);
     QVERIFY(std::abs(number(cells, 5) - expected.longitude) < 1e-7);
     QVERIFY(std::abs(number(cells, 6) - expected.latitude) < 1e-7);
 }
@@ -397,7 +479,8 @@ void ParsedFileTableTest::rejectedZoneHoldsNoPoint()
     const auto good = rows.dataRow(Cells{"1", "33", "500000", "4500000"}, 0);
     QVERIFY(platform::Val(good[5]) > 14);
     QVERIFY(log.shown.isEmpty());
-    const auto bad = rows.dataRow(Cells{"2", "0", "500000", "4500000"}, 1);
+    const Cells zoneZero{"2", "0", "500000", "4500000"};
+    const auto bad = rows.dataRow(zoneZero, 1);
     QCOMPARE(toList(bad.subspan(4)), (QStringList{"0", "", ""}));
     QCOMPARE(log.shown, (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL"}));
 }
@@ -422,6 +505,72 @@ void ParsedFileTableTest::rowsWithoutCoordinates()
     QVERIFY(!rows.hasCoordinates(Cells{"1", "2", "x", ""}));
     QVERIFY(!rows.hasCoordinates(Cells{"1", "2"})); // cut short
     QVERIFY(rows.hasCoordinates(Cells{"1", "2", "", "3"}));
+}
+
+void ParsedFileTableTest::closingMessage_data()
+{
+    QTest::addColumn<LocationKind>("kind");
+    QTest::addColumn<QStringList>("rows"); // grid rows from column 1: longitude|latitude, or zone|easting|northing
+    QTest::addColumn<QString>("message");
+    const auto geo = LocationKind::Geographic;
+    const auto utm = LocationKind::Utm;
+    const QString noNumber = "a longitude and a latitude are each one number written with a decimal point, such as "
+                             "-121.7603 (no degree signs, letters or decimal commas).";
+    const QString howToWrite = "Write a zone as a whole number from 1 to 61, with a minus sign (-) for the Southern "
+                               "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
+
+    QTest::newRow("every row converted") << geo << QStringList{"-74|40.7", "151.2|-33.9"} << "";
+    QTest::newRow("no row at all") << geo << QStringList{}
+                                   << "No row was converted: no checked row from the first row with data on has both "
+                                      "a longitude and a latitude. Check the first row with data and the columns "
+                                      "assigned under \"Assign Columns\".";
+    QTest::newRow("one row without a point")
+        << geo << QStringList{"-74|40.7", "n/a|40.7", "151.2|-33.9"}
+        << "1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2 has \"n/a\" as its "
+           "longitude: " + noNumber;
+    QTest::newRow("cells that are not wholly a number, more than five")
+        << geo
+        << QStringList{"-74|40,7", "151.2E|33.9S", "-74|n/a", "74°00'W|40.7", "\u221274|40.7", "1|2", "-74|40.7.1"}
+        << "6 rows were not converted (rows 1, 2, 3, 4, 5, ... of the table); their computed cells are empty.\n\n"
+           "Row 1 has \"40,7\" as its latitude: " + noNumber;
+    QTest::newRow("no row converted") << geo << QStringList{"lon|lat", "x|y"}
+                                      << "No row was converted: rows 1 and 2 of the table hold no point, and their "
+                                         "computed cells are empty.\n\nRow 1 has \"lon\" as its longitude: " + noNumber;
+    QTest::newRow("zones refused, one example each")
+        << utm
+        << QStringList{"56H|334368.6|6247443.2", "56S|334368.6|6247443.2", "33.0|500000|4500000", "x|500000|4500000",
+                       "0|500000|4500000", "|500000|4500000", "33|n/a|4500000"}
+        << "6 rows were not converted (rows 2, 3, 4, 5, 6, ... of the table); their computed cells are empty.\n\n"
+           "Row 7 has \"n/a\" as its easting: an easting and a northing are each one number written with a decimal "
+           "point, such as 583960.5 (no degree signs, letters or decimal commas).\n\n"
+           "Row 2 has the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "
+           "degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern.\n\n"
+           "Row 3 has the zone \"33.0\". " + howToWrite + "\n\n"
+           "Row 5 has the zone \"0\", which is not one from 1 to 61.";
+}
+
+// Rows numbered 1, 2, 3... as the table numbers them after a header row; rows without a point
+// keep their texts and get empty computed cells.
+void ParsedFileTableTest::closingMessage()
+{
+    QFETCH(LocationKind, kind);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+    MessageLog log; // the conversion's own messages for zone 0
+    const bool geographicInput = kind == LocationKind::Geographic;
+    ParsedFileTable::RowBuilder builder(geographicInput ? geographic(1, 2) : utm(2, 3, 1), geographicInput ? 3 : 4);
+    std::int64_t number = 0;
+    for (const QString& row : rows) {
+        Cells grid{"9"};
+        for (const QString& cell : row.split('|'))
+            grid.push_back(cell.toStdString());
+        const auto cells = builder.dataRow(grid, ++number);
+        const auto computed = cells.subspan(geographicInput ? 3 : 5, geographicInput ? 3 : 2);
+        const auto empty = [](std::string_view cell) { return cell.empty(); };
+        QVERIFY(std::all_of(computed.begin(), computed.end(), empty)
+                || std::none_of(computed.begin(), computed.end(), empty));
+    }
+    QCOMPARE(QString::fromStdString(builder.closingMessage()), message);
 }
 
 QTEST_GUILESS_MAIN(ParsedFileTableTest)
