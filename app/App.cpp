@@ -4,9 +4,9 @@
 #include "app/FileTypes1.h"
 #include "app/MenuBar1.h"
 #include "geodesy/GeoGrid.h"
-#include "mainwindow/DatumTable.h"
 #include "mainwindow/Window1.h"
 #include "platform/MsgBox.h"
+#include "points/DatumTable.h"
 
 #include <cstdlib>
 #include <iostream>

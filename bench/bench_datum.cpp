@@ -4,7 +4,7 @@
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/Window1.h"
 #include "platform/Testing.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <QApplication>
 #include <QComboBox>

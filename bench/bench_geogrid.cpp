@@ -1,6 +1,6 @@
 // Throughput of GeoGrid::ll2utm and GeoGrid::utm2ll against PROJ converting the same points
 // (EPSG:4326 to WGS 84 / UTM zone 33N and back with proj_trans_generic).
-// Goals: ll2utm at least 2x PROJ's throughput, utm2ll at least 1.3x.
+// Goals: ll2utm at least 2.4x PROJ's throughput, utm2ll at least 1.8x, measured in the same run.
 // After the usual table the program prints ns per point and each ratio to PROJ.
 
 #include "geodesy/GeoGrid.h"
@@ -303,8 +303,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\n%zu random points in UTM zone 33 (WGS 84), CPU time per point:\n", pointCount);
-    printRatio(reporter, "ll2utm", "BM_GeoGrid_ll2utm", "BM_PROJ_forward", 2.0);
-    printRatio(reporter, "utm2ll", "BM_GeoGrid_utm2ll", "BM_PROJ_inverse", 1.3);
+    printRatio(reporter, "ll2utm", "BM_GeoGrid_ll2utm", "BM_PROJ_forward", 2.4);
+    printRatio(reporter, "utm2ll", "BM_GeoGrid_utm2ll", "BM_PROJ_inverse", 1.8);
     std::printf("largest difference from PROJ on these points: %.3f mm\n", maxForwardDifference() * 1e3);
     const auto other = reporter.nsPerPoint.find("BM_GeoGrid_utm2ll_otherProjections");
     if (other != reporter.nsPerPoint.end()) {

@@ -15,9 +15,9 @@
 
 #include "../tests/TestApp.h"
 #include "ProgramBench.h"
-#include "import/ColumnFile.h"
 #include "import/ParseTextFileWindow.h"
-#include "platform/TextLines.h"
+#include "points/ColumnFile.h"
+#include "text/TextLines.h"
 
 #include "ProcessMemory.h"
 

@@ -2,7 +2,7 @@
 // point file of a million lines.
 
 #include "platform/Files.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <benchmark/benchmark.h>
 

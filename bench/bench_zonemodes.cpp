@@ -11,7 +11,7 @@
 
 #include "../tests/TestApp.h"
 #include "ProgramBench.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 
 #include "ProcessMemory.h"

@@ -2,8 +2,8 @@
 // field counts, the separator most lines vote for, the column count, the fields each line shows,
 // quoted fields) and checks what must hold for every file, beyond the sanitizers' own checks.
 
-#include "import/ColumnFile.h"
-#include "platform/TextLines.h"
+#include "points/ColumnFile.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <array>

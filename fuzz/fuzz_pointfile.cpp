@@ -1,5 +1,5 @@
 // Fuzz target: a point file as File > Open reads it, line by line through the pure functions of
-// pointfiles/PointFile.h, and the platform's Val and Str on every field met; each row then goes
+// points/PointFile.h, and the platform's Val and Str on every field met; each row then goes
 // through Save UTM's check that its line gives it back. Nothing may crash or
 // show undefined behaviour, and the properties checked below must hold for any input.
 //
@@ -8,9 +8,9 @@
 // line end would give another cut, which the reader's own tests cover).
 
 #include "geodesy/GeoGrid.h"
-#include "platform/Text.h"
-#include "pointfiles/PointFile.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointFile.h"
+#include "points/PointRow.h"
+#include "text/Text.h"
 
 #include <array>
 #include <cmath>

@@ -9,10 +9,9 @@
 
 #include "geodesy/GeoGrid.h"
 
-#include "platform/Text.h"
-
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -39,16 +38,49 @@ constexpr double southLimit = -80.0; // and down to here, included
 constexpr double polarTolerance = 1e-14; // radians
 constexpr int polarMaxPasses = 100; // a NaN never settles
 
-// The quantities of the current ellipsoid that both directions need.
+// Toward zero into the 64-bit Integer range, so that any input gives a defined zone number: NaN
+// gives 0, values beyond the range its nearest end (a plain conversion would be undefined there).
+std::int64_t truncated(double x)
+{
+    constexpr double twoTo63 = 9223372036854775808.0;
+    if (std::abs(x) < twoTo63) // the usual case in one test; NaN fails it
+        return static_cast<std::int64_t>(x);
+    if (std::isnan(x))
+        return 0;
+    return x > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+// The quantities of an ellipsoid that the conversions need, each the same number whether derived
+// per point or once: the expressions are the series' own, evaluated in the same order.
 struct Ellipsoid {
     double e2; // first eccentricity squared
     double e;
     double e4;
     double e6;
     double ep2; // second eccentricity squared
+    // Meridian arc a * (c0 phi - c1 sin 2phi + c2 sin 4phi - c3 sin 6phi); a * c0 is the mean
+    // radius that turns arc length into rectifying latitude in the inverse.
+    double c0;
+    double c1;
+    double c2;
+    double c3;
+    double arcRadius; // a * c0
+    // Footpoint latitude mu + f2 sin 2mu + f4 sin 4mu + f6 sin 6mu + f8 sin 8mu.
+    double f2;
+    double f4;
+    double f6;
+    double f8;
+    double meridianFactor; // a (1 - e2): the meridian's radius of curvature times w^1.5
+    // The ellipsoid's part of the polar scale: rho = t * 2 a k0 / polarRoot and back.
+    double polarRoot;
+    // Geodetic latitude from the conformal one: chi + x2 sin 2chi + x4 sin 4chi + ...
+    double x2;
+    double x4;
+    double x6;
+    double x8;
 };
 
-Ellipsoid currentEllipsoid()
+Ellipsoid derivedEllipsoid(double a, double b)
 {
     const double f = 1 - b / a;
     Ellipsoid el{};
@@ -57,29 +89,71 @@ Ellipsoid currentEllipsoid()
     el.e4 = el.e2 * el.e2;
     el.e6 = el.e2 * el.e4;
     el.ep2 = el.e2 / (1 - el.e2);
+
+    el.c0 = 1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256;
+    el.c1 = 3 * el.e2 / 8 + 3 * el.e4 / 32 + 45 * el.e6 / 1024;
+    el.c2 = 15 * el.e4 / 256 + 45 * el.e6 / 1024;
+    el.c3 = 35 * el.e6 / 3072;
+    el.arcRadius = a * el.c0;
+
+    const double root = std::sqrt(1 - el.e2);
+    const double e1 = (1 - root) / (1 + root);
+    const double e1_2 = e1 * e1;
+    const double e1_3 = e1_2 * e1;
+    const double e1_4 = e1_2 * e1_2;
+    el.f2 = 3 * e1 / 2 - 27 * e1_3 / 32;
+    el.f4 = 21 * e1_2 / 16 - 55 * e1_4 / 32;
+    el.f6 = 151 * e1_3 / 96;
+    el.f8 = 1097 * e1_4 / 512;
+    el.meridianFactor = a * (1 - el.e2);
+
+    el.polarRoot = std::sqrt(std::pow(1 + el.e, 1 + el.e) * std::pow(1 - el.e, 1 - el.e));
+    const double e8 = el.e4 * el.e4;
+    el.x2 = el.e2 / 2 + 5 * el.e4 / 24 + el.e6 / 12 + 13 * e8 / 360;
+    el.x4 = 7 * el.e4 / 48 + 29 * el.e6 / 240 + 811 * e8 / 11520;
+    el.x6 = 7 * el.e6 / 120 + 81 * e8 / 1120;
+    el.x8 = 4279 * e8 / 161280;
     return el;
 }
 
-// Rectifying factor: the meridian arc is a * (c0 phi - ...), so a * c0 is the mean radius that
-// turns arc length into rectifying latitude in the inverse.
-double arcC0(const Ellipsoid& el)
+// The current ellipsoid's quantities, and the semi-axes' bits they were derived from.
+struct DerivedEllipsoid {
+    std::uint64_t aBits = 0;
+    std::uint64_t bBits = 0;
+    bool valid = false;
+    Ellipsoid el{};
+};
+// One per thread, so that threads converting on one ellipsoid share nothing they write.
+thread_local DerivedEllipsoid derived;
+
+// Apart from currentEllipsoid, so that its check stays small enough to be inlined.
+[[gnu::noinline]] void deriveEllipsoid()
 {
-    return 1 - el.e2 / 4 - 3 * el.e4 / 64 - 5 * el.e6 / 256;
+    derived = {std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b), true, derivedEllipsoid(a, b)};
 }
 
-// The ellipsoid's part of the polar scale: rho = t * 2 a k0 / polarRoot and back.
-double polarRoot(double e)
+// The current ellipsoid's quantities. A datum change takes effect with the next conversion, as if
+// each derived them afresh. Deriving them (two square roots, two powers, a dozen divisions) costs
+// more than half as much as converting a point, so they are derived again only when the bits of a
+// or b have changed (bits, so that -0.0 and NaN axes give what they always gave).
+const Ellipsoid& currentEllipsoid()
 {
-    return std::sqrt(std::pow(1 + e, 1 + e) * std::pow(1 - e, 1 - e));
+    if (!derived.valid || std::bit_cast<std::uint64_t>(a) != derived.aBits
+        || std::bit_cast<std::uint64_t>(b) != derived.bBits) [[unlikely]]
+        deriveEllipsoid();
+    return derived.el;
 }
 
-// Central meridian in degrees of a point (or of a band's lower edge and a zone's western edge):
-// 0 in the polar caps, the special meridian inside the Norway/Svalbard areas, else `own`.
-double meridianDegrees(double latitude, double longitude, double own)
+// No special area reaches south of here.
+constexpr double areasSouthEdge = std::min_element(SpecialAreaMeridians.begin(), SpecialAreaMeridians.end(),
+                                                   [](const SpecialArea& x, const SpecialArea& y) {
+                                                       return x.latAbove < y.latAbove;
+                                                   })->latAbove;
+static_assert(areasSouthEdge == 56.0);
+
+// The special meridian of the Norway/Svalbard area that holds a point, else `own`.
+double areaMeridianDegrees(double latitude, double longitude, double own)
 {
-    if (latitude < southLimit || latitude > northLimit) {
-        return 0.0;
-    }
     for (const SpecialArea& area : SpecialAreaMeridians) {
         if (latitude > area.latAbove && latitude < area.latBelow && longitude > 0 && longitude >= area.lonFrom
             && longitude < area.lonBelow) {
@@ -89,10 +163,23 @@ double meridianDegrees(double latitude, double longitude, double own)
     return own;
 }
 
+// Central meridian in degrees of a point (or of a band's lower edge and a zone's western edge):
+// 0 in the polar caps, the special meridian inside the Norway/Svalbard areas, else `own`.
+inline double meridianDegrees(double latitude, double longitude, double own)
+{
+    if (latitude < southLimit || latitude > northLimit) {
+        return 0.0;
+    }
+    // Most points lie south of both areas or west of 0 (NaN too): one test instead of six.
+    if (!(latitude > areasSouthEdge && longitude > 0))
+        return own;
+    return areaMeridianDegrees(latitude, longitude, own);
+}
+
 // The 6-degree zone of a longitude: a longitude on a zone boundary belongs to the zone east of it.
 std::int64_t zoneOf(double longitude)
 {
-    return platform::Trunc((180 + longitude) / 6 + 1);
+    return truncated((180 + longitude) / 6 + 1);
 }
 
 // The zone's own central meridian in degrees; zone - 1 in Double, so that a saturated zone number
@@ -122,6 +209,33 @@ constexpr std::uint64_t zonesWithOtherMeridians = [] {
 }();
 static_assert(zonesWithOtherMeridians == 0b110'1011ull << 31, "zones 31, 32, 34, 36 and 37");
 
+constexpr const char* invalidZoneMessage = "Invalid grid zone format";
+
+// The zone of a record without its sign when it is 1..61, else 0. Compared as an Integer, as
+// truncating its magnitude in Double would: a zone too large for a Double to hold exactly is far
+// beyond 61 either way.
+std::int64_t acceptedZone(const ZoneRecord& zone)
+{
+    const std::int64_t signedZone = zone[ZoneNumber];
+    if (signedZone == 0 || signedZone < -61 || signedZone > 61)
+        return 0;
+    return signedZone < 0 ? -signedZone : signedZone;
+}
+
+// The lower edge in degrees of a record's latitude band.
+double bandEdge(const ZoneRecord& zone)
+{
+    return static_cast<double>(zone[BandIndex]) * 8 - 80;
+}
+
+// get_lambda0's central meridian (radians) of an accepted zone `z` and its band's lower edge: the
+// band's edge and the zone's western edge take the place of the point in the rules of ll2utm.
+double recordMeridian(std::int64_t z, double lat0)
+{
+    const double own = ownMeridianDegrees(z);
+    return meridianDegrees(lat0, own - 3, own) / degreesPerRadian;
+}
+
 // How ll2utm projects a point: transverse Mercator about a central meridian, or the polar
 // projection of one of the caps.
 enum class Projection { TransverseMercator, NorthPolar, SouthPolar };
@@ -147,12 +261,9 @@ ForwardRule forwardRule(double longitude, double latitude)
 void forwardTransverseMercator(double phi, double lambda, double lambda0, const Ellipsoid& el, double& easting,
                                double& northing)
 {
-    const double c0 = arcC0(el);
-    const double c1 = 3 * el.e2 / 8 + 3 * el.e4 / 32 + 45 * el.e6 / 1024;
-    const double c2 = 15 * el.e4 / 256 + 45 * el.e6 / 1024;
-    const double c3 = 35 * el.e6 / 3072;
     // Meridian arc from the equator.
-    const double M = a * (c0 * phi - c1 * std::sin(2 * phi) + c2 * std::sin(4 * phi) - c3 * std::sin(6 * phi));
+    const double M =
+        a * (el.c0 * phi - el.c1 * std::sin(2 * phi) + el.c2 * std::sin(4 * phi) - el.c3 * std::sin(6 * phi));
 
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
@@ -182,13 +293,14 @@ void forwardTransverseMercator(double phi, double lambda, double lambda0, const 
 // passes the mirrored point and mirrors the offsets back. rho is the distance from the pole in
 // metres, theta = lambda - lambda0 its direction, t = tan(pi/4 - chi/2) with chi the conformal
 // latitude.
-void forwardNorthPolar(double phi, double theta, double e, double& dx, double& dy)
+void forwardNorthPolar(double phi, double theta, const Ellipsoid& el, double& dx, double& dy)
 {
+    const double e = el.e;
     const double s = std::sin(phi);
     // sqrt((1 - s) / (1 + s)) is |cos phi| / (1 + s); the cosine keeps the digits that 1 - s
     // loses within metres of the pole (centimetres of error 10 cm from it).
     const double t = std::abs(std::cos(phi)) / (1 + s) * std::sqrt(std::pow((1 + e * s) / (1 - e * s), e));
-    const double rho = t * (2 * a * upsScale) / polarRoot(e);
+    const double rho = t * (2 * a * upsScale) / el.polarRoot;
     dx = rho * std::sin(theta);
     dy = -rho * std::cos(theta);
 }
@@ -199,15 +311,9 @@ void forwardNorthPolar(double phi, double theta, double e, double& dx, double& d
 void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& phi, double& offset)
 {
     const double M = y / utmScale;
-    const double mu = M / (a * arcC0(el)); // rectifying latitude
-    const double root = std::sqrt(1 - el.e2);
-    const double e1 = (1 - root) / (1 + root);
-    const double e1_2 = e1 * e1;
-    const double e1_3 = e1_2 * e1;
-    const double e1_4 = e1_2 * e1_2;
-    const double phi1 = mu + (3 * e1 / 2 - 27 * e1_3 / 32) * std::sin(2 * mu)
-                        + (21 * e1_2 / 16 - 55 * e1_4 / 32) * std::sin(4 * mu) + (151 * e1_3 / 96) * std::sin(6 * mu)
-                        + (1097 * e1_4 / 512) * std::sin(8 * mu);
+    const double mu = M / el.arcRadius; // rectifying latitude
+    const double phi1 =
+        mu + el.f2 * std::sin(2 * mu) + el.f4 * std::sin(4 * mu) + el.f6 * std::sin(6 * mu) + el.f8 * std::sin(8 * mu);
 
     const double sinPhi1 = std::sin(phi1);
     const double cosPhi1 = std::cos(phi1);
@@ -216,7 +322,7 @@ void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& 
     const double T1 = tanPhi1 * tanPhi1;
     const double w = 1 - el.e2 * sinPhi1 * sinPhi1;
     const double N1 = a / std::sqrt(w);
-    const double R1 = a * (1 - el.e2) / (w * std::sqrt(w)); // radius of the meridian; w^1.5
+    const double R1 = el.meridianFactor / (w * std::sqrt(w)); // radius of the meridian; w^1.5
     const double D = x / (N1 * utmScale);
     const double D2 = D * D;
     const double D3 = D2 * D;
@@ -237,13 +343,11 @@ void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& 
 // to settle it. theta is lambda - lambda0.
 void inverseNorthPolar(double dx, double dy, const Ellipsoid& el, double& phi, double& theta)
 {
-    const double e8 = el.e4 * el.e4;
     const double rho = std::sqrt(dx * dx + dy * dy);
-    const double t = rho * polarRoot(el.e) / (2 * a * upsScale);
+    const double t = rho * el.polarRoot / (2 * a * upsScale);
     const double chi = halfPi - 2 * std::atan(t);
-    double next = chi + (el.e2 / 2 + 5 * el.e4 / 24 + el.e6 / 12 + 13 * e8 / 360) * std::sin(2 * chi)
-                  + (7 * el.e4 / 48 + 29 * el.e6 / 240 + 811 * e8 / 11520) * std::sin(4 * chi)
-                  + (7 * el.e6 / 120 + 81 * e8 / 1120) * std::sin(6 * chi) + (4279 * e8 / 161280) * std::sin(8 * chi);
+    double next =
+        chi + el.x2 * std::sin(2 * chi) + el.x4 * std::sin(4 * chi) + el.x6 * std::sin(6 * chi) + el.x8 * std::sin(8 * chi);
 
     // The latitude is the value before the last one computed once two agree; a NaN never
     // agrees, so the passes are capped and the last value computed is kept.
@@ -512,7 +616,7 @@ void resizePts()
 
 void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0)
 {
-    zone[BandIndex] = platform::Trunc((latitude + 80) * 0.125);
+    zone[BandIndex] = truncated((latitude + 80) * 0.125);
     std::int64_t c = zone[ZoneNumber];
     if (!FixedUTMZone) {
         c = zoneOf(longitude);
@@ -529,21 +633,19 @@ void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& 
 
 void get_lambda0(const ZoneRecord& zone, double& lambda0, std::int64_t& status)
 {
-    const std::int64_t z = platform::Trunc(platform::Abs(static_cast<double>(zone[ZoneNumber])));
-    if (z - 1 < 0 || z - 1 > 60) {
-        showMessage("Invalid grid zone format");
+    const std::int64_t z = acceptedZone(zone);
+    if (z == 0) {
+        showMessage(invalidZoneMessage);
         status = -1;
         return;
     }
-    const double lat0 = static_cast<double>(zone[BandIndex]) * 8 - 80; // the band's lower edge
-    const double west = static_cast<double>((z - 1) * 6 - 180); // the zone's western edge
-    lambda0 = meridianDegrees(lat0, west, west + 3) / degreesPerRadian;
+    lambda0 = recordMeridian(z, bandEdge(zone));
     status = 0;
 }
 
 void ll2utm(double longitude, double latitude, double& easting, double& northing, ZoneRecord& zone)
 {
-    const Ellipsoid el = currentEllipsoid();
+    const Ellipsoid& el = currentEllipsoid();
     const double phi = latitude / degreesPerRadian;
     const double lambda = longitude / degreesPerRadian;
     double lambda0 = 0.0;
@@ -552,13 +654,13 @@ void ll2utm(double longitude, double latitude, double& easting, double& northing
     if (latitude > northLimit) {
         double dx = 0.0;
         double dy = 0.0;
-        forwardNorthPolar(phi, lambda - lambda0, el.e, dx, dy);
+        forwardNorthPolar(phi, lambda - lambda0, el, dx, dy);
         easting = upsFalseOrigin + dx;
         northing = upsFalseOrigin + dy;
     } else if (latitude < southLimit) {
         double dx = 0.0;
         double dy = 0.0;
-        forwardNorthPolar(-phi, -lambda - -lambda0, el.e, dx, dy);
+        forwardNorthPolar(-phi, -lambda - -lambda0, el, dx, dy);
         easting = upsFalseOrigin - dx;
         northing = upsFalseOrigin - dy;
     } else {
@@ -568,27 +670,31 @@ void ll2utm(double longitude, double latitude, double& easting, double& northing
 
 void utm2ll(double easting, double northing, double& longitude, double& latitude, const ZoneRecord& zone)
 {
-    const Ellipsoid el = currentEllipsoid();
-    double lambda0 = 0.0;
-    std::int64_t status = 0;
-    get_lambda0(zone, lambda0, status);
-    if (status != 0) {
+    // The transverse Mercator inverse is a long chain of steps that each wait for the one before,
+    // and it sets the pace of the common case. It needs only the hemisphere, so it starts first
+    // and the checks of the record run beside it; a rejected zone or a polar band drops its answer.
+    const Ellipsoid& el = currentEllipsoid();
+    double phi = 0.0;
+    double offset = 0.0;
+    const double y = bandEdge(zone) < 0 ? northing - utmFalseNorthingSouth : northing;
+    inverseTransverseMercator(easting - utmFalseEasting, y, el, phi, offset);
+
+    // get_lambda0, spelt out so that the zone it accepts serves below.
+    const std::int64_t z = acceptedZone(zone);
+    if (z == 0) {
+        showMessage(invalidZoneMessage);
         showMessage("Unable to translate UTM to LL");
         return;
     }
+    const double lat0 = bandEdge(zone);
+    const double lambda0 = recordMeridian(z, lat0);
 
-    const double lat0 = static_cast<double>(zone[BandIndex]) * 8 - 80;
     if (lat0 > northLimit || lat0 < southLimit) {
         double lambda = 0.0;
         inversePolar(easting, northing, lat0 > northLimit, el, latitude, lambda);
         longitude = toDegrees(lambda0 + lambda);
         return;
     }
-
-    double phi = 0.0;
-    double offset = 0.0;
-    const double y = lat0 < 0 ? northing - utmFalseNorthingSouth : northing;
-    inverseTransverseMercator(easting - utmFalseEasting, y, el, phi, offset);
     double lon = toDegrees(lambda0 + offset);
     double lat = toDegrees(phi);
 
@@ -597,8 +703,6 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
     // when ll2utm would have converted its answer with it, which is the common case.
     const std::int64_t band = zone[BandIndex];
     if (band == SouthernHemisphereBand || band == NorthernHemisphereBand) {
-        // get_lambda0 accepted the zone, so its magnitude is 1..61.
-        const std::int64_t z = zone[ZoneNumber] < 0 ? -zone[ZoneNumber] : zone[ZoneNumber];
         // forwardRule spelt out for speed: the zone by its edges (which can differ from zoneOf in
         // the last bit, where either answer is as good), transverse Mercator, and the special
         // areas only in the few zones where they change the meridian. NaN fails.

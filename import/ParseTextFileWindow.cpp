@@ -1,13 +1,13 @@
 #include "import/ParseTextFileWindow.h"
 
-#include "import/ColumnFile.h"
-#include "import/ParsedFileTable.h"
 #include "mainwindow/Window1.h"
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
-#include "platform/Text.h"
-#include "platform/TextLines.h"
-#include "pointfiles/PointFile.h"
+#include "points/ColumnFile.h"
+#include "points/ParsedFileTable.h"
+#include "points/PointFile.h"
+#include "text/Text.h"
+#include "text/TextLines.h"
 
 #include <memory>
 #include <new>

@@ -8,7 +8,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/MsgBox.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // The rows of the data table (Listbox1) and the entry mode, shared by the table's own handlers,
 // the datum recalculation and the file commands.
 
-#include "pointfiles/PointRow.h"
+#include "points/PointRow.h"
 
 #include <cstdint>
 

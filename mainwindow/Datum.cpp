@@ -2,10 +2,10 @@
 // input cells on it. A datum is only a pair of semi-axes; nothing is transformed between datums.
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/DataTable.h"
-#include "mainwindow/DatumTable.h"
 #include "mainwindow/Window1.h"
-#include "platform/Text.h"
 #include "platform/VectorState.h"
+#include "points/DatumTable.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "mainwindow/SelectDatumDialog.h"
 
-#include "mainwindow/DatumTable.h"
-#include "mainwindow/SmallDialog.h"
 #include "mainwindow/Window1.h"
+#include "platform/SmallDialog.h"
+#include "points/DatumTable.h"
 
 SelectDatumDialog& SelectDatumDialog::instance()
 {

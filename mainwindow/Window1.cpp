@@ -1,11 +1,11 @@
 #include "mainwindow/Window1.h"
 
 #include "geodesy/GeoGrid.h"
-#include "mainwindow/DatumTable.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
-#include "pointfiles/PointFile.h"
-#include "pointfiles/PointRow.h"
+#include "points/DatumTable.h"
+#include "points/PointFile.h"
+#include "points/PointRow.h"
 
 #include <cstdlib>
 #include <iostream>

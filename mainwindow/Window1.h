@@ -5,9 +5,10 @@
 // (page 2) holds the canvas with the zone picture and its two scroll bars.
 //
 // Layers: the window and its commands (this class; the commands live in pointfiles/, zonemodes/
-// and import/) read and write the tables' text cells and convert only through the GeoGrid module
-// (geodesy/), which also keeps the program-wide state: ellipsoid, zone record, fixed-zone flag and
-// row count. Everything reaches the screen, the files and the user through platform/.
+// and import/, which include none of each other) read and write the tables' text cells and
+// convert them only through the point library (points/) on the GeoGrid module (geodesy/), which
+// also keeps the program-wide state: ellipsoid, zone record, fixed-zone flag and row count.
+// Everything reaches the screen, the files and the user through platform/.
 
 #include "platform/Controls.h"
 #include "platform/Listbox.h"

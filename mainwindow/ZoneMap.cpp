@@ -6,7 +6,7 @@
 #include "mainwindow/Window1.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <limits>

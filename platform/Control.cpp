@@ -1,6 +1,6 @@
 #include "platform/Control.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <QString>
 

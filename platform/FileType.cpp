@@ -1,6 +1,6 @@
 #include "platform/FileType.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <map>
 

@@ -7,12 +7,12 @@
 #include "platform/FileType.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
-#include "platform/Text.h"
-#include "platform/TextLines.h"
 #include "platform/VectorState.h"
-#include "pointfiles/PointFile.h"
-#include "pointfiles/PointRow.h"
 #include "pointfiles/UTMZoneDialog.h"
+#include "points/PointFile.h"
+#include "points/PointRow.h"
+#include "text/Text.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <array>

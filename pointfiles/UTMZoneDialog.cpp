@@ -1,9 +1,9 @@
 #include "pointfiles/UTMZoneDialog.h"
 
 #include "geodesy/GeoGrid.h"
-#include "mainwindow/SmallDialog.h"
-#include "platform/Text.h"
-#include "pointfiles/PointRow.h"
+#include "platform/SmallDialog.h"
+#include "points/PointRow.h"
+#include "text/Text.h"
 
 UTMZoneDialog& UTMZoneDialog::instance()
 {

@@ -1,11 +1,11 @@
 #include "zonemodes/FixedUTMZoneDialog.h"
 
 #include "geodesy/GeoGrid.h"
-#include "mainwindow/SmallDialog.h"
 #include "mainwindow/Window1.h"
 #include "platform/MsgBox.h"
-#include "platform/Text.h"
-#include "pointfiles/PointRow.h"
+#include "platform/SmallDialog.h"
+#include "points/PointRow.h"
+#include "text/Text.h"
 #include "zonemodes/ShownPoints.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "zonemodes/ShownPoints.h"
 
 #include "mainwindow/Window1.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointRow.h"
 
 namespace zonemodes {
 

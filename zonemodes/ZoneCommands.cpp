@@ -3,9 +3,9 @@
 #include "mainwindow/Window1.h"
 
 #include "geodesy/GeoGrid.h"
-#include "platform/Text.h"
 #include "platform/VectorState.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointRow.h"
+#include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 #include "zonemodes/ShownPoints.h"
 

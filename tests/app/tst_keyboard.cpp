@@ -4,7 +4,7 @@
 #include "../TestApp.h"
 
 #include "app/About.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointRow.h"
 
 #include <QApplication>
 #include <QClipboard>

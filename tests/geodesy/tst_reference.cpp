@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +75,8 @@ private slots:
     void polar();
     void projVectors_data();
     void projVectors();
+    void datumChange_data();
+    void datumChange();
 };
 
 void TestReference::transverseMercator_data()
@@ -295,6 +298,75 @@ void TestReference::projVectors()
         GeoGrid::utm2ll(in1, in2, lon, lat, record);
         const double metres = groundMetres(lon, lat, exp1, exp2);
         QVERIFY2(metres <= tolerance, qPrintable(QStringLiteral("%1 mm").arg(metres * 1e3)));
+    }
+}
+
+void TestReference::datumChange_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("forwardTolerance"); // metres
+    QTest::addColumn<double>("inverseTolerance"); // metres on the ground
+    QTest::newRow("transverse Mercator") << 16.0 << 48.0 << 0.001 << 0.0005;
+    QTest::newRow("north cap") << 16.0 << 87.0 << 0.00001 << 0.00002;
+    QTest::newRow("south cap") << 16.0 << -85.0 << 0.00001 << 0.00002;
+}
+
+// Each conversion works on the datum in force when it runs: one point converted there and back
+// after every change of ellipsoid, from each to each (WGS 84 and GRS 80 differ in b alone), gives
+// that ellipsoid's own figures every time.
+void TestReference::datumChange()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(double, forwardTolerance);
+    QFETCH(double, inverseTolerance);
+
+    const bool polar = lat > 84.0 || lat < -80.0;
+    const double meridian = 15.0; // zone 33's
+    const GeoGrid::ZoneRecord typed{0, lat < 0 ? -33 : 33, lat < 0 ? 5 : 15};
+    std::vector<std::pair<double, double>> expected; // easting, northing on each ellipsoid
+    for (const ellipsoids::Axes& axes : ellipsoids::all) {
+        double x = noValue;
+        double y = noValue;
+        if (polar) {
+            GeographicLib::PolarStereographic(axes.a, 1 - axes.b / axes.a, upsScale).Forward(lat > 0, lat, lon, x, y);
+            expected.emplace_back(x + 2000000.0, y + 2000000.0);
+        } else {
+            double gamma = noValue;
+            double k = noValue;
+            GeographicLib::TransverseMercatorExact(axes.a, 1 - axes.b / axes.a, utmScale)
+                .Forward(meridian, lat, lon, x, y, gamma, k);
+            expected.emplace_back(x + 500000.0, y);
+        }
+    }
+
+    GeoGrid::FixedUTMZone = false;
+    const std::size_t count = expected.size();
+    for (std::size_t from = 0; from < count; ++from) {
+        for (std::size_t to = 0; to < count; ++to) {
+            if (to == from) {
+                continue;
+            }
+            // Figures on the wrong ellipsoid would show.
+            QVERIFY(std::hypot(expected[to].first - expected[from].first, expected[to].second - expected[from].second)
+                    > 4 * forwardTolerance);
+            for (const std::size_t e : {from, to}) {
+                GeoGrid::a = ellipsoids::all[e].a;
+                GeoGrid::b = ellipsoids::all[e].b;
+                GeoGrid::ZoneRecord record{0, 0, 0};
+                double easting = noValue;
+                double northing = noValue;
+                GeoGrid::ll2utm(lon, lat, easting, northing, record);
+                QVERIFY2(std::hypot(easting - expected[e].first, northing - expected[e].second) <= forwardTolerance,
+                         ellipsoids::all[e].name);
+
+                double backLon = noValue;
+                double backLat = noValue;
+                GeoGrid::utm2ll(expected[e].first, expected[e].second, backLon, backLat, typed);
+                QVERIFY2(groundMetres(backLon, backLat, lon, lat) <= inverseTolerance, ellipsoids::all[e].name);
+            }
+        }
     }
 }
 

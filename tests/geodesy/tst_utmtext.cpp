@@ -5,7 +5,7 @@
 // and gives the polar point that a grid position stands for.
 
 #include "geodesy/GeoGrid.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "CapturedMessages.h"
 #include "Ellipsoids.h"
 

@@ -2,27 +2,15 @@
 // a point there and back, writes and reads its numbers as text, and sees a rejected zone reach
 // the message function it installed. Exit status 0 when all of that works.
 
+#include "../WithoutQt.h"
 #include "geodesy/GeoGrid.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-namespace {
-
-int failures = 0;
-
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "FAIL: %s\n", what);
-        ++failures;
-    }
-}
-
-} // namespace
+using without_qt::check;
 
 int main()
 {
@@ -54,7 +42,5 @@ int main()
           "zone 0 shows the two messages through the installed function");
     GeoGrid::setMessageFunction(nullptr);
 
-    if (failures == 0)
-        std::printf("geodesy and text functions work without Qt\n");
-    return failures == 0 ? 0 : 1;
+    return without_qt::result("geodesy and text functions work without Qt");
 }

@@ -5,10 +5,10 @@
 // table.
 
 #include "../TestApp.h"
-#include "../pointfiles/Reference.h"
+#include "../pointfiles/FileSteps.h"
 #include "import/ParseTextFileWindow.h"
 #include "platform/Graphics.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include "platform/FileType.h"
 

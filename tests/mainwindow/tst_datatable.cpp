@@ -3,7 +3,7 @@
 #include "TestApp.h"
 
 #include "platform/Application.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <QComboBox>
 #include <QImage>

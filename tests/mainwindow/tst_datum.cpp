@@ -3,7 +3,7 @@
 #include "TestApp.h"
 
 #include "mainwindow/SelectDatumDialog.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <GeographicLib/TransverseMercatorExact.hpp>
 

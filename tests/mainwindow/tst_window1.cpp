@@ -5,7 +5,7 @@
 
 #include "../TestApp.h"
 
-#include "mainwindow/DatumTable.h"
+#include "points/DatumTable.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 
 #include "platform/FileType.h"
 #include "platform/Files.h"
+#include "text/TextLines.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -163,6 +164,8 @@ private slots:
 
     void readLines_data();
     void readLines();
+    void wholeTextCutAsTheReaderCutsIt_data();
+    void wholeTextCutAsTheReaderCutsIt();
     void readingAtTheEnd();
     void openFailure_data();
     void openFailure();
@@ -251,6 +254,31 @@ void FilesTest::readLines()
     QFETCH(QByteArrayList, lines);
     QVERIFY(writeFile(path("in.txt"), contents));
     QCOMPARE(linesOf(path("in.txt")), lines);
+}
+
+void FilesTest::wholeTextCutAsTheReaderCutsIt_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFlon,lat\n1,2\n");
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\rc\n\r\nd");
+    QTest::newRow("only line ends") << QByteArray("\r\n\n\r");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// The import reads the text whole and cuts it itself (TextLines); its lines must be File > Open's.
+void FilesTest::wholeTextCutAsTheReaderCutsIt()
+{
+    QFETCH(QByteArray, contents);
+    QVERIFY(writeFile(path("lines.txt"), contents));
+    std::string error;
+    const auto whole = TextInputStream::Open(item(path("lines.txt")), error);
+    QVERIFY(whole);
+    QByteArrayList cut;
+    platform::TextLines lines(whole->UnreadText());
+    std::string_view line;
+    while (lines.Next(line))
+        cut << QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+    QCOMPARE(cut, linesOf(path("lines.txt")));
 }
 
 // Reading on at the end gives empty lines and stays at the end; so does reading after Close.

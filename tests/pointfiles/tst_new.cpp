@@ -2,8 +2,8 @@
 // the cell editor on the entry mode's first input, fixed-zone mode off, the rest left alone.
 
 #include "../TestApp.h"
-#include "Reference.h"
-#include "mainwindow/DatumTable.h"
+#include "FileSteps.h"
+#include "points/DatumTable.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // zone prompts, and files that are empty, cut short or cannot be read.
 
 #include "../TestApp.h"
-#include "Reference.h"
-#include "mainwindow/DatumTable.h"
-#include "platform/Text.h"
+#include "FileSteps.h"
 #include "pointfiles/UTMZoneDialog.h"
+#include "points/DatumTable.h"
+#include "text/Text.h"
 
 #include <QApplication>
 #include <QDir>

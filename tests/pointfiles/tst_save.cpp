@@ -3,8 +3,8 @@
 // fail without harming an earlier file.
 
 #include "../TestApp.h"
-#include "Reference.h"
-#include "platform/Text.h"
+#include "FileSteps.h"
+#include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 
 #include <QDir>

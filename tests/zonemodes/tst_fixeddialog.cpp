@@ -2,7 +2,7 @@
 // it takes, and what Okay, Cancel and the keyboard leave in the shared zone state.
 
 #include "../TestApp.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 
 #include "../TestApp.h"
 #include "mainwindow/SelectDatumDialog.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 
 #include <GeographicLib/TransverseMercator.hpp>

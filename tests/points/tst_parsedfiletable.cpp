@@ -2,9 +2,9 @@
 // which grid column, which choices can be imported, the reading of zone cells, the cells of the
 // header and data rows, and the message that names the rows without a point.
 
-#include "../pointfiles/Reference.h"
-#include "import/ParsedFileTable.h"
-#include "platform/Text.h"
+#include "Reference.h"
+#include "points/ParsedFileTable.h"
+#include "text/Text.h"
 
 #include <QTest>
 

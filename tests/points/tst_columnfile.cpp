@@ -1,12 +1,8 @@
 // How a column file splits: line kinds and field counts, quoted fields, the file's separator and
-// column count, the fields each line shows, and the lines themselves as the platform's reader cuts
-// them.
+// column count, and the fields each line shows.
 
-#include "import/ColumnFile.h"
-#include "platform/Files.h"
-#include "platform/TextLines.h"
+#include "points/ColumnFile.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -38,16 +34,6 @@ std::string numberedFields(int count, char separator)
     return line;
 }
 
-QStringList linesOf(std::string_view text)
-{
-    QStringList lines;
-    platform::TextLines reader(text);
-    std::string_view line;
-    while (reader.Next(line))
-        lines << QString::fromStdString(std::string(line));
-    return lines;
-}
-
 } // namespace
 
 class ColumnFileTest : public QObject {
@@ -62,10 +48,6 @@ private slots:
     void shownFields();
     void columnWidths_data();
     void columnWidths();
-    void lines_data();
-    void lines();
-    void linesAsTheReaderCutsThem_data();
-    void linesAsTheReaderCutsThem();
 };
 
 void ColumnFileTest::kindAndFieldCount_data()
@@ -255,57 +237,6 @@ void ColumnFileTest::columnWidths()
     QFETCH(qint64, columns);
     QFETCH(QString, widths);
     QCOMPARE(QString::fromStdString(ColumnFile::columnWidths(columns)), widths);
-}
-
-void ColumnFileTest::lines_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("empty text, no line") << QByteArray() << QStringList{};
-    QTest::newRow("no final line end") << QByteArray("a,b") << QStringList{"a,b"};
-    QTest::newRow("a final line end makes no extra line") << QByteArray("a\nb\n") << QStringList{"a", "b"};
-    QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-    QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
-    QTest::newRow("empty lines count") << QByteArray("\n\nc") << QStringList{"", "", "c"};
-    QTest::newRow("CR then CRLF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
-}
-
-void ColumnFileTest::lines()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QStringList, lines);
-    QCOMPARE(linesOf(std::string_view(text.constData(), text.size())), lines);
-}
-
-void ColumnFileTest::linesAsTheReaderCutsThem_data()
-{
-    QTest::addColumn<QByteArray>("contents");
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFlon,lat\n1,2\n");
-    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\rc\n\r\nd");
-    QTest::newRow("only line ends") << QByteArray("\r\n\n\r");
-    QTest::newRow("empty") << QByteArray();
-}
-
-// The import reads the text whole and cuts it itself; its lines must be File > Open's.
-void ColumnFileTest::linesAsTheReaderCutsThem()
-{
-    QFETCH(QByteArray, contents);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("lines.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    file.close();
-
-    std::string error;
-    const platform::FolderItem item(path.toStdString());
-    const auto whole = platform::TextInputStream::Open(item, error);
-    const auto byLine = platform::TextInputStream::Open(item, error);
-    QVERIFY(whole && byLine);
-    QStringList expected;
-    while (!byLine->AtEOF())
-        expected << QString::fromStdString(byLine->ReadLine());
-    QCOMPARE(linesOf(whole->UnreadText()), expected);
 }
 
 QTEST_GUILESS_MAIN(ColumnFileTest)

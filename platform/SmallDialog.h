@@ -1,6 +1,7 @@
 #pragma once
 // What the program's small modal dialogs (the datum and zone questions) share: their frame and
-// their "Okay" and "Cancel" buttons.
+// their "Okay" and "Cancel" buttons. It lives below the windows, so that the datum dialog of
+// mainwindow/ and the zone dialogs of the command folders share it without including each other.
 
 #include "platform/Controls.h"
 #include "platform/Window.h"

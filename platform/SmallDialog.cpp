@@ -1,4 +1,4 @@
-#include "mainwindow/SmallDialog.h"
+#include "platform/SmallDialog.h"
 
 namespace SmallDialog {
 

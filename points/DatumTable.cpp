@@ -1,4 +1,4 @@
-#include "mainwindow/DatumTable.h"
+#include "points/DatumTable.h"
 
 #include "geodesy/GeoGrid.h"
 

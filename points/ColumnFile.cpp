@@ -1,6 +1,6 @@
-#include "import/ColumnFile.h"
+#include "points/ColumnFile.h"
 
-#include "platform/TextLines.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <cstring>

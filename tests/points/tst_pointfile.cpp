@@ -1,8 +1,8 @@
 // The point file's header rules, its UTM lines and the row labels, and the zone cell's hemisphere
 // rule, without a window.
 
-#include "pointfiles/PointFile.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointFile.h"
+#include "points/PointRow.h"
 
 #include <QTest>
 

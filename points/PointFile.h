@@ -1,13 +1,14 @@
 #pragma once
 // The point file (read by File > Open) and the conversion file (written by the Save commands):
 // tab-separated text, one point per line after a header line. These functions know nothing of
-// windows; the commands in FileCommands.cpp put their results into the data table and the file.
+// windows; the commands in pointfiles/FileCommands.cpp put their results into the data table and
+// the file.
 //
 // Point file: line 1 is the header, which decides the kind (see classifyHeader); every further
 // line is one point, blank lines included. Fields are cut at tabs only; no quoting, no comments.
 
 #include "geodesy/GeoGrid.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointRow.h"
 
 #include <array>
 #include <cstdint>

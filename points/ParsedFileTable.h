@@ -13,8 +13,8 @@
 //                      it), Longitude, Latitude (computed)
 
 #include "geodesy/GeoGrid.h"
-#include "pointfiles/PointFile.h"
-#include "pointfiles/PointRow.h"
+#include "points/PointFile.h"
+#include "points/PointRow.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "pointfiles/PointFile.h"
+#include "points/PointFile.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cmath>

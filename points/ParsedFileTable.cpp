@@ -1,6 +1,6 @@
-#include "import/ParsedFileTable.h"
+#include "points/ParsedFileTable.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,11 @@
 #pragma once
 // Text and number functions of the platform. The program's text is std::string holding UTF-8.
 // None of these depends on the locale: the point is always the decimal separator.
+//
+// They are the platform's own functions and keep its namespace (platform::Val, platform::Str,
+// ...), as the program's code calls them; they live in a folder of their own because they need
+// no Qt, so that the conversion module's tests, the point library and the fuzz targets use them
+// without the windowing layer.
 
 #include <cstdint>
 #include <string>

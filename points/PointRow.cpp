@@ -1,6 +1,6 @@
-#include "pointfiles/PointRow.h"
+#include "points/PointRow.h"
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Text and number functions. Every table runs twice: under the "C" locale and again under a
 // comma-decimal locale, where the results must not change.
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -467,4 +467,4 @@ int main(int argc, char** argv)
     return failures;
 }
 
-#include "tst_text.moc"
+#include "tst_functions.moc"

@@ -3,7 +3,7 @@
 // end at LF, CRLF or a lone CR, the line end is not part of the line, and a final line end makes
 // no extra empty line (an empty text has no line at all). Each line is a view into the text,
 // which must outlive it, so a reader that goes over a large file twice copies nothing.
-// Standard C++ only.
+// Standard C++ only, in the platform's namespace like the text functions beside it.
 
 #include <cstddef>
 #include <string_view>
