@@ -8,7 +8,7 @@ void About::Layout()
     SetSize(842, 479);
     SetMinSize(64, 64);
     SetMaxSize(32000, 32000);
-    SetFrame(3);
+    SetFrame(FrameFloating);
     SetHasCloseButton(true);
     SetHasMinimizeButton(false);
     SetHasMaximizeButton(false);
@@ -28,7 +28,7 @@ void About::CreateControls0()
     name.SetBounds(20, 7, 802, 29);
     name.SetTabIndex(0);
     name.SetText("Gridwell");
-    name.SetTextAlign(1);
+    name.SetTextAlign(platform::Label::AlignCenter);
     name.SetTextSize(18);
     name.SetBold(true);
 
@@ -36,7 +36,7 @@ void About::CreateControls0()
     version.SetBounds(20, 36, 802, 53);
     version.SetTabIndex(1);
     version.SetText("v. 1.5.1\r\rFormulas after J. P. Snyder (USGS); zone map from Natural Earth data.");
-    version.SetTextAlign(1);
+    version.SetTextAlign(platform::Label::AlignCenter);
     version.SetMultiLine(true);
 
     auto& help = AddControl<platform::TextArea>("TextArea1");

@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/FileTypes1.h"
 #include "app/MenuBar1.h"
+#include "app/Version.h"
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/Window1.h"
 #include "platform/MsgBox.h"
@@ -66,13 +67,13 @@ void NewAppInstance()
         theApp->Constructor();
     }
     App& app = *theApp;
-    app.MajorVersion = 1;
-    app.MinorVersion = 6;
-    app.BugVersion = 0;
+    app.MajorVersion = version::Major;
+    app.MinorVersion = version::Minor;
+    app.BugVersion = version::Patch;
     app.StageCode = 3;
     app.NonReleaseVersion = 13;
-    app.ShortVersion = "1.6.0";
-    app.LongVersion = "Gridwell 1.6.0";
+    app.ShortVersion = version::Short;
+    app.LongVersion = version::Long;
     app.PackageInfo = "";
     app.SetMenuBar(&MenuBar1::instance());
     app.MakeCurrent();

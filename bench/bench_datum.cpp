@@ -32,7 +32,6 @@ Window1& windowWithRows()
         for (int row = 0; row < kRows; ++row)
             listbox.AddRow({platform::Str(row + 1), platform::Str(longitude(random)), platform::Str(latitude(random))});
         GeoGrid::npts = kRows;
-        GeoGrid::resizePts();
         return &w;
     }();
     return *window;

@@ -7,8 +7,7 @@
 //
 // Counters: "peak MB" is the process's peak resident size during the iteration (the peak is reset
 // before each one where the kernel allows; Qt and the program's start-up included), "base MB" the
-// resident size before it. The base holds Qt, the windows and GeoGrid::pts, whose capacity stays
-// with the largest table seen.
+// resident size before it. The base holds Qt and the windows.
 
 #include "../tests/TestApp.h"
 #include "ProgramBench.h"
@@ -78,7 +77,6 @@ void emptyTable()
 {
     Window1::instance().Listbox1().DeleteAllRows();
     GeoGrid::npts = 0;
-    GeoGrid::resizePts();
     malloc_trim(0);
     resetPeak();
 }

@@ -11,6 +11,7 @@
 
 #include "../tests/TestApp.h"
 #include "ProgramBench.h"
+#include "geodesy/GeoGrid.h"
 #include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 
@@ -70,7 +71,6 @@ void fillTables()
     }
     std::fclose(plain);
     GeoGrid::npts = Rows;
-    GeoGrid::resizePts();
 }
 
 // Counts the change signals a table's model sends.
@@ -141,7 +141,7 @@ void BM_ZoneCommand(benchmark::State& state, int page, bool fixed)
     const auto column = [&](int k) { return page == kPageTable ? dataColumns[k] : window.locColumns[k]; };
     const double longitude = platform::Val(table.Cell(last, column(1)));
     const double latitude = platform::Val(table.Cell(last, column(2)));
-    const std::int64_t zone = fixed ? 34 : FixedUTMZoneDialog::zoneOfLongitude(longitude);
+    const std::int64_t zone = fixed ? 34 : GeoGrid::zoneOfLongitude(longitude);
     if (table.Cell(last, column(5)) != platform::Str(latitude < 0 ? -zone : zone))
         state.SkipWithError("the last row was not recomputed");
 }

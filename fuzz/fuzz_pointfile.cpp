@@ -3,9 +3,10 @@
 // through Save UTM's check that its line gives it back. Nothing may crash or
 // show undefined behaviour, and the properties checked below must hold for any input.
 //
-// Input: byte 0 chooses the ellipsoid and fixed-zone mode, bytes 1-2 the zone in force before the
-// first line; the rest is the file, cut into lines at LF (a CR stays in its line, as a lone CR
-// line end would give another cut, which the reader's own tests cover).
+// Input: byte 0 chooses the ellipsoid and fixed-zone mode, byte 1 the zone in force before the
+// first line (and the fixed zone), byte 2 is not read; the rest is the file, cut into lines at LF
+// (a CR stays in its line, as a lone CR line end would give another cut, which the reader's own
+// tests cover).
 
 #include "geodesy/GeoGrid.h"
 #include "points/PointFile.h"
@@ -78,7 +79,7 @@ void checkCoordinate(std::string_view text)
 }
 
 void checkLine(const pointfiles::Header& header, std::string_view line, std::int64_t& zoneInForce,
-               GeoGrid::ZoneRecord& zone, pointfiles::RowCells& cells)
+               const PointRow::UtmZone& zone, pointfiles::RowCells& cells)
 {
     const pointfiles::LineFields fields = pointfiles::cutFields(line);
     require(fields.count >= 1);
@@ -96,7 +97,8 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
     }
 
     const std::int64_t zoneBefore = zoneInForce;
-    const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, zone, cells);
+    std::optional<PointRow::UtmZone> converted;
+    const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
     const auto& [longitude, latitude] = cells.geographic;
     const auto& [zoneCell, easting, northing] = cells.utm;
     using pointfiles::HeaderKind;
@@ -106,11 +108,16 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         require(latitude == fields.field[header.latitudeFirst ? 0 : 1]);
         const bool numbers = PointRow::readCoordinate(longitude) && PointRow::readCoordinate(latitude);
         require(holdsPoint == numbers);
-        // A row without a point has nothing computed; the zone carries the hemisphere's sign.
-        if (holdsPoint)
-            require(zoneCell == platform::Str(PointRow::signedZone(zone[1], platform::Val(latitude))));
-        else
+        require(converted.has_value() == holdsPoint);
+        // A row without a point has nothing computed; the zone carries the hemisphere's sign, and a
+        // fixed zone stays what it was.
+        if (holdsPoint) {
+            require(zoneCell == platform::Str(PointRow::signedZone(converted->number, platform::Val(latitude))));
+            require(converted->south == (platform::Val(latitude) < 0));
+            require(!zone.fixed || converted->number == zone.number);
+        } else {
             require(zoneCell.empty() && easting.empty() && northing.empty());
+        }
     } else if (pointfiles::isUtm(header.kind)) {
         const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
         require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
@@ -121,10 +128,11 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         require(easting == (eastingNumber ? platform::Str(*eastingNumber) : std::string(point.easting)));
         require(northing == (northingNumber ? platform::Str(*northingNumber) : std::string(point.northing)));
         require(holdsPoint == (eastingNumber && northingNumber && PointRow::isValidZone(zoneInForce)));
-        if (eastingNumber && northingNumber) {
-            require(zone[1] == PointRow::unsignedZone(zoneInForce));
-            require(zone[2]
-                    == (zoneInForce < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand));
+        // The zone is kept apart from its sign, which says the hemisphere.
+        require(converted.has_value() == (eastingNumber && northingNumber));
+        if (converted) {
+            require(converted->number == PointRow::unsignedZone(zoneInForce));
+            require(converted->south == (zoneInForce < 0));
         }
         if (!holdsPoint)
             require(longitude.empty() && latitude.empty());
@@ -151,8 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& ellipsoid = ellipsoids[data[0] % ellipsoids.size()];
     GeoGrid::a = ellipsoid[0];
     GeoGrid::b = ellipsoid[1];
-    GeoGrid::FixedUTMZone = (data[0] & 0x80) != 0;
-    GeoGrid::ZoneRecord zone{0, static_cast<std::int8_t>(data[1]), static_cast<std::int8_t>(data[2])};
+    const bool fixed = (data[0] & 0x80) != 0;
+    const std::int64_t givenZone = static_cast<std::int8_t>(data[1]);
+    const PointRow::UtmZone zone = fixed ? PointRow::UtmZone::fixedAt(givenZone) : PointRow::OwnZone;
     const std::string_view file(reinterpret_cast<const char*>(data + 3), size - 3);
 
     // Any 8 bytes as a Double: Str and Val agree on every finite value, subnormals included.
@@ -172,10 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require((kind == "UTM") == pointfiles::isUtm(header.kind));
 
     pointfiles::RowCells cells;
-    std::int64_t zoneInForce = zone[1];
+    std::int64_t zoneInForce = givenZone;
     std::int64_t row = 0;
     // Save UTM's check of the rows as they come, each written as Save UTM writes it.
-    pointfiles::UtmReadBack readBack(GeoGrid::FixedUTMZone);
+    pointfiles::UtmReadBack readBack(fixed);
     std::int64_t lost = 0;
     while (lineEnd != std::string_view::npos) {
         const std::size_t begin = lineEnd + 1;

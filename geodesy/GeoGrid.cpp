@@ -609,10 +609,7 @@ OneMessageEach::OneMessageEach()
 
 OneMessageEach::~OneMessageEach() { setMessageFunction(std::move(previous_)); }
 
-void resizePts()
-{
-    pts.resize(npts < 0 ? 0 : static_cast<std::size_t>(npts) + 1);
-}
+std::int64_t zoneOfLongitude(double longitude) { return zoneOf(longitude); }
 
 void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0)
 {

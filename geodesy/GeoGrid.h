@@ -74,26 +74,13 @@ private:
     std::vector<std::string> shown_;
 };
 
-// One point of the data table. Kept only so that `pts` follows the row count; nothing reads it.
-struct datum {
-    double longitude = 0.0;
-    double latitude = 0.0;
-    double easting = 0.0;
-    double northing = 0.0;
-    ZoneRecord zone{0, 0, 0};
-};
-
 // Program-wide state, with its values at program load.
 inline double a = 0.0; // semi-major axis of the current ellipsoid, metres
 inline double b = 0.0; // semi-minor axis of the current ellipsoid, metres
 inline bool FixedUTMZone = false; // ll2utm keeps element 1 of the record instead of computing it
 inline ZoneRecord utmZone{0, 0, 0}; // the record the main window and its dialogs convert with
 inline std::int64_t npts = 0; // number of rows of the data table
-inline std::vector<datum> pts(101); // size npts + 1 after every change of npts (resizePts)
 inline std::string DataAsEntered; // kind of the point file being opened: "UTM", "LL" or "?"
-
-// Resizes `pts` to npts + 1 records (none when npts is negative). Call after every change of npts.
-void resizePts();
 
 // One longitude span of the areas around southern Norway and Svalbard where the UTM grid uses a
 // central meridian other than the zone's own; the zone number itself stays the 6-degree one.
@@ -116,6 +103,12 @@ inline constexpr std::array<SpecialArea, 6> SpecialAreaMeridians{{
     {72.0, std::numeric_limits<double>::infinity(), 21.0, 33.0, 27.0},
     {72.0, std::numeric_limits<double>::infinity(), 33.0, 42.0, 37.5},
 }};
+
+// The 6-degree zone number of a longitude (degrees), as get_grid_zone gives it outside fixed-zone
+// mode: trunc((180 + longitude) / 6 + 1), so a longitude on a zone boundary belongs to the zone east
+// of it, 180 gives 61 and -185 gives 0; nothing is wrapped and the special areas play no part. NaN
+// gives 0, values beyond the Integer range its nearest end.
+std::int64_t zoneOfLongitude(double longitude);
 
 // Zone and central meridian of a geographic point (degrees), for ll2utm.
 // Writes element 2 of `zone` (band index trunc((latitude + 80) / 8)) and, unless FixedUTMZone,

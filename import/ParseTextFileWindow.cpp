@@ -1,5 +1,7 @@
 #include "import/ParseTextFileWindow.h"
 
+#include "geodesy/GeoGrid.h"
+#include "mainwindow/SharedZone.h"
 #include "mainwindow/Window1.h"
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
@@ -25,14 +27,6 @@ constexpr int kLocationsGeographic = 0;
 constexpr int kLocationsUtm = 1;
 constexpr int kHeaderKind = 1;
 
-void designPlace(platform::Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
-                 bool lockRight, bool lockBottom, int tabIndex)
-{
-    control.SetBounds(left, top, width, height);
-    control.SetLocks(lockLeft, lockTop, lockRight, lockBottom);
-    control.SetTabIndex(tabIndex);
-}
-
 // One checked row per line of `text`, numbered from 1, showing the line's fields cut at
 // `separator`.
 void addLines(platform::Listbox& grid, std::string_view text, char separator)
@@ -50,7 +44,7 @@ void addLines(platform::Listbox& grid, std::string_view text, char separator)
         cells.assign(1, number);
         cells.insert(cells.end(), fields.shown.begin(), fields.shown.end());
         grid.AddRow(cells);
-        grid.SetCellState(grid.ListCount() - 1, 0, 1);
+        grid.SetCellState(grid.ListCount() - 1, 0, platform::Listbox::Checked);
     }
 }
 
@@ -86,18 +80,18 @@ void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFile
     if (headerRow) {
         readGridRow(0);
         table.AddRow(rows.headerRow(gridRow));
-        table.SetCellState(++number, 0, 1);
+        table.SetCellState(++number, 0, platform::Listbox::Checked);
     }
     // A rejected zone in a zone column is told once, not once per row.
     const GeoGrid::OneMessageEach oneMessageEach;
     for (std::int64_t row = first; row < grid.ListCount(); ++row) {
-        if (grid.CellState(row, 0) != 1)
+        if (grid.CellState(row, 0) != platform::Listbox::Checked)
             continue;
         readGridRow(row);
         if (!rows.hasCoordinates(gridRow))
             continue;
         table.AddRow(rows.dataRow(gridRow, ++number));
-        table.SetCellState(number, 0, 1);
+        table.SetCellState(number, 0, platform::Listbox::Checked);
     }
 }
 
@@ -114,7 +108,7 @@ void ParseTextFileWindow::Layout()
     SetSize(616, 395);
     SetMinSize(64, 64);
     SetMaxSize(32000, 32000);
-    SetFrame(1);
+    SetFrame(FrameMovableModal);
     SetHasCloseButton(true);
     SetResizable(true);
     SetHasMinimizeButton(true);
@@ -133,7 +127,7 @@ void ParseTextFileWindow::CreateControls0()
     using namespace platform;
 
     auto& explanation = AddControl<Label>("Label1");
-    designPlace(explanation, 20, 14, 576, 21, true, true, true, false, 12);
+    DesignPlace(explanation, 20, 14, 576, 21, true, true, true, false, 12);
     explanation.SetText(
         "The program does not recognize the format of this text file, which has been parsed into rows and columns.");
     explanation.SetMultiLine(true);
@@ -142,26 +136,26 @@ void ParseTextFileWindow::CreateControls0()
     explanation.SetSmallText(true);
 
     auto& okay = AddControl<PushButton>("PushButton1");
-    designPlace(okay, 516, 355, 80, 20, false, false, true, true, 7);
+    DesignPlace(okay, 516, 355, 80, 20, false, false, true, true, 7);
     okay.SetCaption("Okay");
     okay.SetDefault(true);
     okay.Action = [this](PushButton& b) { PushButton1_Action(b); };
 
     auto& cancel = AddControl<PushButton>("PushButton2");
-    designPlace(cancel, 20, 355, 80, 20, true, false, false, true, 8);
+    DesignPlace(cancel, 20, 355, 80, 20, true, false, false, true, 8);
     cancel.SetCaption("Cancel");
     cancel.SetCancel(true);
     cancel.Action = [this](PushButton& b) { PushButton2_Action(b); };
 
     auto& grid = AddControl<Listbox>("Listbox1");
-    designPlace(grid, 19, 40, 576, 173, true, true, true, true, 5);
+    DesignPlace(grid, 19, 40, 576, 173, true, true, true, true, 5);
     grid.SetColumnCount(7);
     grid.SetHasHeading(true);
     grid.Heading(0, "Row #");
     grid.ColumnWidths("60,80,80,80,80,80,80");
-    grid.SetSelectionType(1);
-    grid.SetGridLinesVertical(2);
-    grid.SetGridLinesHorizontal(0);
+    grid.SetSelectionType(Listbox::SelectionMultiple);
+    grid.SetGridLinesVertical(Listbox::GridLinesThin);
+    grid.SetGridLinesHorizontal(Listbox::GridLinesDefault);
     grid.SetScrollBarHorizontal(true);
     grid.SetScrollBarVertical(true);
     grid.SetAutoHideScrollbars(true);
@@ -172,66 +166,66 @@ void ParseTextFileWindow::CreateControls0()
     grid.Open = [this](Listbox& l) { Listbox1_Open(l); };
 
     auto& firstRowCaption = AddControl<Label>("Label3");
-    designPlace(firstRowCaption, 385, 226, 126, 20, false, false, true, true, 10);
+    DesignPlace(firstRowCaption, 385, 226, 126, 20, false, false, true, true, 10);
     firstRowCaption.SetText("First row with data:");
 
     auto& firstRow = AddControl<TextField>("TextField1");
-    designPlace(firstRow, 516, 225, 80, 22, false, false, true, true, 4);
+    DesignPlace(firstRow, 516, 225, 80, 22, false, false, true, true, 4);
     firstRow.SetText("2");
 
     auto& assign = AddControl<GroupBox>("GroupBox1");
-    designPlace(assign, 20, 258, 575, 85, true, false, true, true, 6);
+    DesignPlace(assign, 20, 258, 575, 85, true, false, true, true, 6);
     assign.SetCaption("Assign Columns");
     assign.SetBold(true);
 
     auto& latitudeColumn = AddControl<PopupMenu>("PopupMenu3", &assign);
-    designPlace(latitudeColumn, 147, 309, 80, 20, true, true, false, false, 1);
+    DesignPlace(latitudeColumn, 147, 309, 80, 20, true, true, false, false, 1);
     latitudeColumn.SetListIndex(0);
 
     auto& longitudeColumn = AddControl<PopupMenu>("PopupMenu2", &assign);
-    designPlace(longitudeColumn, 147, 281, 80, 20, true, true, false, false, 0);
+    DesignPlace(longitudeColumn, 147, 281, 80, 20, true, true, false, false, 0);
     longitudeColumn.SetListIndex(0);
 
     auto& latitudeCaption = AddControl<Label>("Label5", &assign);
-    designPlace(latitudeCaption, 28, 309, 107, 20, true, true, false, false, 14);
+    DesignPlace(latitudeCaption, 28, 309, 107, 20, true, true, false, false, 14);
     latitudeCaption.SetText("Latitude:");
 
     auto& longitudeCaption = AddControl<Label>("Label4", &assign);
-    designPlace(longitudeCaption, 28, 281, 113, 20, true, true, false, false, 15);
+    DesignPlace(longitudeCaption, 28, 281, 113, 20, true, true, false, false, 15);
     longitudeCaption.SetText("Longitude:");
 
     auto& zoneColumn = AddControl<PopupMenu>("PopupMenu7", &assign);
-    designPlace(zoneColumn, 334, 281, 80, 20, true, true, false, false, 4);
+    DesignPlace(zoneColumn, 334, 281, 80, 20, true, true, false, false, 4);
     zoneColumn.SetListIndex(0);
     zoneColumn.SetVisible(false);
 
     auto& zoneCaption = AddControl<Label>("Label9", &assign);
-    designPlace(zoneCaption, 259, 281, 70, 20, true, true, false, false, 17);
+    DesignPlace(zoneCaption, 259, 281, 70, 20, true, true, false, false, 17);
     zoneCaption.SetText("UTM Zone:");
     zoneCaption.SetVisible(false);
 
     auto& typedZone = AddControl<TextField>("TextField2", &assign);
-    designPlace(typedZone, 460, 281, 115, 22, true, false, false, true, 18);
+    DesignPlace(typedZone, 460, 281, 115, 22, true, false, false, true, 18);
     typedZone.SetCueText("enter UTM zone");
     typedZone.SetVisible(false);
 
     auto& orCaption = AddControl<Label>("Label11", &assign);
-    designPlace(orCaption, 426, 282, 22, 20, true, true, false, false, 19);
+    DesignPlace(orCaption, 426, 282, 22, 20, true, true, false, false, 19);
     orCaption.SetText("or");
-    orCaption.SetTextAlign(1);
+    orCaption.SetTextAlign(Label::AlignCenter);
     orCaption.SetVisible(false);
 
     auto& locations = AddControl<PopupMenu>("PopupMenu1");
     // Wider than designed, so that "Latitude & Longitude" shows whole; it still ends well left of
     // the first-row caption.
-    designPlace(locations, 160, 225, 190, 20, true, false, false, true, 13);
+    DesignPlace(locations, 160, 225, 190, 20, true, false, false, true, 13);
     locations.AddRow("Latitude & Longitude");
     locations.AddRow("UTM");
     locations.SetListIndex(kLocationsGeographic);
     locations.Change = [this](PopupMenu& p) { PopupMenu1_Change(p); };
 
     auto& locationsCaption = AddControl<Label>("Label10");
-    designPlace(locationsCaption, 20, 227, 124, 20, true, false, false, true, 14);
+    DesignPlace(locationsCaption, 20, 227, 124, 20, true, false, false, true, 14);
     locationsCaption.SetText("Locations in this file are");
     locationsCaption.SetSmallText(true);
 }
@@ -261,8 +255,7 @@ platform::Label& ParseTextFileWindow::Label10() const { return ControlByName<pla
 bool ParseTextFileWindow::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphics& g, std::int64_t row,
                                                        std::int64_t)
 {
-    g.SetForeColor(row % 2 == 0 ? 0xF3F6FA : 0xFFFFFF);
-    g.FillRect(0, 0, g.Width(), g.Height());
+    platform::PaintRowStripe(g, row, Window1::FileRowStripe, 0xFFFFFF);
     return false;
 }
 
@@ -379,7 +372,7 @@ void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
         // Caught inside the batch, as in ParseTextFile: no half-built table is ever shown.
         const platform::Listbox::Batch batch(table);
         try {
-            ParsedFileTable::RowBuilder rows(settings, gridColumns);
+            ParsedFileTable::RowBuilder rows(settings, gridColumns, SharedZone::forward());
             setUpTable(main, rows, settings.kind);
             main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
             addRows(table, grid, rows, settings.first, main.hasHeaderLine);

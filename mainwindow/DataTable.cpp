@@ -4,6 +4,7 @@
 #include "mainwindow/DataTable.h"
 
 #include "geodesy/GeoGrid.h"
+#include "mainwindow/TableRows.h"
 #include "mainwindow/Window1.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
@@ -18,11 +19,6 @@ bool geographicMode(const Window1& window) { return window.RadioButton1().Value(
 
 std::int64_t firstInputColumn(bool geographic) { return geographic ? Longitude : Zone; }
 
-GeoGrid::ZoneRecord& recordForUtmRow(GeoGrid::ZoneRecord& scratch)
-{
-    return GeoGrid::FixedUTMZone ? scratch : GeoGrid::utmZone;
-}
-
 } // namespace DataTable
 
 using namespace DataTable;
@@ -36,8 +32,7 @@ void Window1::Listbox1_Open(platform::Listbox& listbox)
 
 bool Window1::Listbox1_CellBackgroundPaint(platform::Listbox&, platform::Graphics& g, std::int64_t row, std::int64_t)
 {
-    g.SetForeColor(row % 2 == 0 ? 0xFFFFFF : 0xF6F6F6);
-    g.FillRect(0, 0, g.Width(), g.Height());
+    platform::PaintRowStripe(g, row, 0xFFFFFF, 0xF6F6F6);
     return false;
 }
 
@@ -45,24 +40,16 @@ void Window1::Listbox1_CellTextChange(platform::Listbox& listbox, std::int64_t r
 {
     // Typing converts one row: a rejected zone shows its two messages for that row each time. A row
     // whose input cells hold no number simply has empty computed cells.
+    TableRows::Converter converter(listbox, TableRows::DataTableColumns, TableRows::Leave::Nothing);
     if (column == Longitude || column == Latitude) {
-        PointRow::UtmCells cells;
-        PointRow::toUtm(listbox.Cell(row, Longitude), listbox.Cell(row, Latitude), GeoGrid::utmZone, cells);
-        listbox.SetCell(row, Zone, cells.zone);
-        listbox.SetCell(row, Easting, cells.easting);
-        listbox.SetCell(row, Northing, cells.northing);
+        converter.toUtm(row);
         return;
     }
     if (column == Zone || column == Easting || column == Northing) {
         // A zone typed before its easting and northing leaves the row's longitude and latitude be.
         if (listbox.Cell(row, Easting).empty() || listbox.Cell(row, Northing).empty())
             return;
-        PointRow::GeographicCells cells;
-        GeoGrid::ZoneRecord scratch{};
-        PointRow::toGeographic(PointRow::readZone(listbox.Cell(row, Zone)), listbox.Cell(row, Easting),
-                               listbox.Cell(row, Northing), recordForUtmRow(scratch), cells);
-        listbox.SetCell(row, Longitude, cells.longitude);
-        listbox.SetCell(row, Latitude, cells.latitude);
+        converter.toGeographic(row);
     }
 }
 
@@ -112,7 +99,6 @@ void Window1::PushButton2_Action(platform::PushButton&)
         if (!listbox.Selected(row))
             continue;
         GeoGrid::npts -= 1;
-        GeoGrid::resizePts();
         listbox.RemoveRow(row);
     }
 }
@@ -125,18 +111,16 @@ void Window1::appendRow(platform::Listbox& listbox)
         listbox.AddRow();
         const std::int64_t row = listbox.ListCount() - 1;
         listbox.ColumnType(No, platform::Listbox::TypeCheckbox);
-        listbox.SetCellState(row, No, 1);
+        listbox.SetCellState(row, No, platform::Listbox::Checked);
         listbox.SetCell(row, No, platform::Str(listbox.ListCount()));
         listbox.CellType(row, Longitude, platform::Listbox::TypeEditable);
         GeoGrid::npts += 1;
-        GeoGrid::resizePts();
         listbox.EditCell(row, firstInputColumn(geographicMode(*this)));
     } catch (const std::bad_alloc&) {
         // No half-made row stays behind: the table and its count are as they were.
         if (listbox.ListCount() > rows)
             listbox.RemoveRow(rows);
         GeoGrid::npts = counted;
-        GeoGrid::resizePts();
         platform::MsgBox("Memory ran out: no row could be added. Save the table, close other programs and try again.");
     }
 }

@@ -25,9 +25,4 @@ bool geographicMode(const Window1& window);
 // Where a new row's cell editor opens: Longitude (geographic) or Zone (UTM).
 std::int64_t firstInputColumn(bool geographic);
 
-// The record a UTM row of the data table converts with: the shared one, whose zone the row's then
-// becomes, except in fixed-zone mode: there the shared record holds the fixed zone, which a UTM
-// row (its zone perhaps refused) must not replace, so `scratch` is used instead.
-GeoGrid::ZoneRecord& recordForUtmRow(GeoGrid::ZoneRecord& scratch);
-
 } // namespace DataTable

@@ -12,14 +12,6 @@
 
 namespace {
 
-void designPlace(platform::Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
-           bool lockRight, bool lockBottom, int tabIndex)
-{
-    control.SetBounds(left, top, width, height);
-    control.SetLocks(lockLeft, lockTop, lockRight, lockBottom);
-    control.SetTabIndex(tabIndex);
-}
-
 void designMapScrollBar(platform::ScrollBar& bar, bool vertical)
 {
     bar.SetVertical(vertical);
@@ -45,7 +37,7 @@ void Window1::Layout()
     // (the datum pop-up under "delete row", the two radio buttons into each other).
     SetMinSize(700, 300);
     SetMaxSize(32000, 32000);
-    SetFrame(0);
+    SetFrame(FrameDocument);
     SetHasCloseButton(true);
     SetHasMinimizeButton(true);
     SetHasMaximizeButton(false);
@@ -59,7 +51,6 @@ void Window1::CreateControls()
     // A main window built after the user closed the last one starts with an empty table; the row
     // count the conversions rely on must say so, or a datum change would visit rows that are gone.
     GeoGrid::npts = Listbox1().ListCount();
-    GeoGrid::resizePts();
     // Such a window also shows the datum it computes with, not the designer's first one. Setting
     // the index raises no Change, so nothing is recalculated.
     if (const int datum = DatumTable::inForce(); datum >= 0)
@@ -74,27 +65,27 @@ void Window1::CreateControls0()
     using namespace platform;
 
     auto& tabPanel = AddControl<TabPanel>("TabPanel1");
-    designPlace(tabPanel, 20, 14, 776, 661, true, true, true, true, 1);
+    DesignPlace(tabPanel, 20, 14, 776, 661, true, true, true, true, 1);
     tabPanel.AppendPage("Table");
     tabPanel.AppendPage("Parsed File");
     tabPanel.AppendPage("Zone Map");
     tabPanel.SetValue(PageTable);
 
     auto& listbox1 = AddControl<Listbox>("Listbox1", &tabPanel, PageTable);
-    designPlace(listbox1, 34, 75, 748, 551, true, true, true, true, 0);
+    DesignPlace(listbox1, 34, 75, 748, 551, true, true, true, true, 0);
     listbox1.SetColumnCount(PointRow::ColumnCount);
     listbox1.SetHasHeading(true);
     const char* headings[PointRow::ColumnCount] = {"No", "Longitude", "Latitude", "Zone", "Easting", "Northing"};
     for (std::int64_t column = 0; column < PointRow::ColumnCount; ++column)
         listbox1.Heading(column, headings[column]);
     listbox1.ColumnWidths("");
-    listbox1.SetSelectionType(1);
+    listbox1.SetSelectionType(Listbox::SelectionMultiple);
     listbox1.SetScrollBarVertical(true);
     listbox1.SetAutoHideScrollbars(false);
     listbox1.SetScrollBarHorizontal(false);
     listbox1.SetColumnsResizable(false);
-    listbox1.SetGridLinesVertical(2);
-    listbox1.SetGridLinesHorizontal(0);
+    listbox1.SetGridLinesVertical(Listbox::GridLinesThin);
+    listbox1.SetGridLinesHorizontal(Listbox::GridLinesDefault);
     listbox1.Open = [this](Listbox& l) { Listbox1_Open(l); };
     listbox1.CellBackgroundPaint = [this](Listbox& l, Graphics& g, std::int64_t r, std::int64_t c) {
         return Listbox1_CellBackgroundPaint(l, g, r, c);
@@ -105,71 +96,71 @@ void Window1::CreateControls0()
     };
 
     auto& canvas = AddControl<Canvas>("Canvas1", &tabPanel, PageZoneMap);
-    designPlace(canvas, 27, 52, 763, 616, true, true, true, true, 0);
+    DesignPlace(canvas, 27, 52, 763, 616, true, true, true, true, 0);
     canvas.Paint = [this](Canvas& c, Graphics& g) { Canvas1_Paint(c, g); };
     canvas.MouseWheel = [this](Canvas& c, int x, int y, int dx, int dy) { return Canvas1_MouseWheel(c, x, y, dx, dy); };
 
     auto& scrollY = AddControl<ScrollBar>("ScrollBarY", &canvas);
-    designPlace(scrollY, 775, 52, 16, 601, false, true, true, true, 0);
+    DesignPlace(scrollY, 775, 52, 16, 601, false, true, true, true, 0);
     designMapScrollBar(scrollY, true);
     scrollY.ValueChanged = [this](ScrollBar& s) { ScrollBarY_ValueChanged(s); };
 
     auto& scrollX = AddControl<ScrollBar>("ScrollBarx", &canvas);
-    designPlace(scrollX, 27, 652, 747, 16, true, false, true, true, 1);
+    DesignPlace(scrollX, 27, 652, 747, 16, true, false, true, true, 1);
     designMapScrollBar(scrollX, false);
     scrollX.ValueChanged = [this](ScrollBar& s) { ScrollBarx_ValueChanged(s); };
 
     auto& addRow = AddControl<PushButton>("PushButton1", &tabPanel, PageTable);
-    designPlace(addRow, 34, 644, 88, 20, true, false, false, true, 1);
+    DesignPlace(addRow, 34, 644, 88, 20, true, false, false, true, 1);
     addRow.SetCaption("add row");
     addRow.SetHelpTag("Add a new row of data (or you can press Return while editing an existing row)");
     addRow.Action = [this](PushButton& b) { PushButton1_Action(b); };
 
     auto& deleteRow = AddControl<PushButton>("PushButton2", &tabPanel, PageTable);
-    designPlace(deleteRow, 691, 644, 91, 20, false, false, true, true, 2);
+    DesignPlace(deleteRow, 691, 644, 91, 20, false, false, true, true, 2);
     deleteRow.SetCaption("delete row");
     deleteRow.SetHelpTag(
         "Delete the selected row(s) of data in the list box, above. This is not undoable!");
     deleteRow.Action = [this](PushButton& b) { PushButton2_Action(b); };
 
     auto& datum = AddControl<PopupMenu>("PopupMenu1", &tabPanel, PageTable);
-    designPlace(datum, 373, 643, 176, 20, false, false, false, true, 3);
-    for (const char* item : {"WGS 84", "GRS 80", "CLARKE 1866", "International 1924", "Prov. S. American 1956"})
-        datum.AddRow(item);
+    DesignPlace(datum, 373, 643, 176, 20, false, false, false, true, 3);
+    for (const auto& entry : DatumTable::entries)
+        datum.AddRow(entry.name);
     datum.SetListIndex(0);
     datum.SetHelpTag("The datum the data were entered in. If you made a mistake on entry, you can choose a new "
                      "datum here and the values will be recalculated.");
     datum.Change = [this](PopupMenu& p) { PopupMenu1_Change(p); };
 
     auto& enteredUtm = AddControl<RadioButton>("RadioButton2", &tabPanel, PageTable);
-    designPlace(enteredUtm, 529, 49, 108, 20, false, true, true, false, 5);
+    DesignPlace(enteredUtm, 529, 49, 108, 20, false, true, true, false, 5);
     enteredUtm.SetCaption("entered UTM");
     enteredUtm.SetValue(false);
 
     auto& enteredGeographic = AddControl<RadioButton>("RadioButton1", &tabPanel, PageTable);
-    designPlace(enteredGeographic, 207, 49, 149, 20, false, true, false, false, 4);
+    DesignPlace(enteredGeographic, 207, 49, 149, 20, false, true, false, false, 4);
     enteredGeographic.SetCaption("entered Geographic");
     enteredGeographic.SetValue(true);
 
     auto& datumLabel = AddControl<Label>("Label1", &tabPanel, PageTable);
-    designPlace(datumLabel, 267, 643, 100, 20, false, false, false, true, 6);
+    DesignPlace(datumLabel, 267, 643, 100, 20, false, false, false, true, 6);
     datumLabel.SetText("entered datum:");
     datumLabel.SetMultiLine(false);
-    datumLabel.SetTextAlign(0);
+    datumLabel.SetTextAlign(Label::AlignLeft);
 
     auto& listbox2 = AddControl<Listbox>("Listbox2", &tabPanel, PageParsedFile);
-    designPlace(listbox2, 20, 52, 776, 623, true, true, true, true, 0);
+    DesignPlace(listbox2, 20, 52, 776, 623, true, true, true, true, 0);
     listbox2.SetColumnCount(6);
     listbox2.SetHasHeading(true);
     listbox2.Heading(0, "Row");
     listbox2.ColumnWidths("60,80,80,80,80,80,80");
-    listbox2.SetSelectionType(0);
+    listbox2.SetSelectionType(Listbox::SelectionSingle);
     listbox2.SetScrollBarVertical(true);
     listbox2.SetScrollBarHorizontal(true);
     listbox2.SetAutoHideScrollbars(true);
     listbox2.SetColumnsResizable(true);
-    listbox2.SetGridLinesVertical(2);
-    listbox2.SetGridLinesHorizontal(0);
+    listbox2.SetGridLinesVertical(Listbox::GridLinesThin);
+    listbox2.SetGridLinesHorizontal(Listbox::GridLinesDefault);
     listbox2.CellBackgroundPaint = [this](Listbox& l, Graphics& g, std::int64_t r, std::int64_t c) {
         return Listbox2_CellBackgroundPaint(l, g, r, c);
     };
@@ -207,8 +198,7 @@ platform::Listbox& Window1::Listbox2() const { return ControlByName<platform::Li
 
 bool Window1::Listbox2_CellBackgroundPaint(platform::Listbox&, platform::Graphics& g, std::int64_t row, std::int64_t)
 {
-    g.SetForeColor(row % 2 == 0 ? 0xF3F6FA : 0xFFFFFF);
-    g.FillRect(0, 0, g.Width(), g.Height());
+    platform::PaintRowStripe(g, row, FileRowStripe, 0xFFFFFF);
     return false;
 }
 

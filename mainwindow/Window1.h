@@ -11,6 +11,7 @@
 // Everything reaches the screen, the files and the user through platform/.
 
 #include "platform/Controls.h"
+#include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
@@ -19,10 +20,6 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
-class Graphics;
-}
-
 class Window1 : public platform::Window {
 public:
     // The open main window, or a new one built from its designer values.
@@ -30,6 +27,10 @@ public:
 
     // The pages of TabPanel1.
     enum Page { PageTable = 0, PageParsedFile = 1, PageZoneMap = 2 };
+
+    // The even rows' stripe of the tables that show a file's lines, the parsed-file table and the
+    // import grid (odd rows are white).
+    static constexpr platform::Color FileRowStripe = 0xF3F6FA;
 
     // Fields.
     std::int64_t Xscroll = 0; // nothing reads or writes it: the map keeps its offset in shiftX

@@ -35,6 +35,14 @@ void Control::SetLocks(bool left, bool top, bool right, bool bottom)
     lockBottom_ = bottom;
 }
 
+void DesignPlace(Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
+                 bool lockRight, bool lockBottom, int tabIndex)
+{
+    control.SetBounds(left, top, width, height);
+    control.SetLocks(lockLeft, lockTop, lockRight, lockBottom);
+    control.SetTabIndex(tabIndex);
+}
+
 void Control::SetEnabled(bool on)
 {
     if (widget_)

@@ -66,4 +66,9 @@ private:
     int tabIndex_ = 0;
 };
 
+// A control's place as a window's designer gives it, in one call: its rectangle, its edge locks and
+// its focus order.
+void DesignPlace(Control& control, int left, int top, int width, int height, bool lockLeft, bool lockTop,
+                 bool lockRight, bool lockBottom, int tabIndex);
+
 } // namespace platform

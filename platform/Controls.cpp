@@ -229,9 +229,9 @@ void Label::applyFont()
 void Label::applyAlignment()
 {
     Qt::Alignment horizontal = Qt::AlignLeft;
-    if (textAlign_ == 1)
+    if (textAlign_ == AlignCenter)
         horizontal = Qt::AlignHCenter;
-    else if (textAlign_ == 2)
+    else if (textAlign_ == AlignRight)
         horizontal = Qt::AlignRight;
     // Several lines read from the top, as a paragraph does; one line sits in the middle.
     as<QLabel>(*this)->setAlignment(horizontal | (multiLine_ ? Qt::AlignTop : Qt::AlignVCenter));

@@ -121,7 +121,8 @@ public:
     // Wraps long text over several lines (line breaks in the text always break).
     bool MultiLine() const { return multiLine_; }
     void SetMultiLine(bool on);
-    // 0 left, 1 centre, 2 right; other values are taken as 0.
+    // Left, centre or right; other values are taken as AlignLeft.
+    enum Alignment : int { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
     int TextAlign() const { return textAlign_; }
     void SetTextAlign(int align);
 

@@ -20,6 +20,12 @@ void Graphics::FillRect(int left, int top, int width, int height)
     painter_.fillRect(x_ + left, y_ + top, width, height, QColor::fromRgb(foreColor_));
 }
 
+void PaintRowStripe(Graphics& g, std::int64_t row, Color even, Color odd)
+{
+    g.SetForeColor(row % 2 == 0 ? even : odd);
+    g.FillRect(0, 0, g.Width(), g.Height());
+}
+
 void Graphics::ClearRect(int left, int top, int width, int height)
 {
     const auto* widget = dynamic_cast<const QWidget*>(painter_.device());

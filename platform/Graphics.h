@@ -46,4 +46,9 @@ private:
     Color foreColor_ = 0x000000;
 };
 
+// A list box's row stripes: fills the whole area of `g` with `even` on even rows (the first) and
+// `odd` on odd ones, for a CellBackgroundPaint handler that then has the cell's content drawn over
+// it.
+void PaintRowStripe(Graphics& g, std::int64_t row, Color even, Color odd);
+
 } // namespace platform

@@ -125,7 +125,7 @@ Listbox::Listbox()
     heading->setMinimumSectionSize(0);
 
     model_->userEdited = [this](int row, int column) { pendingTextChanges_.emplace_back(row, column); };
-    SetSelectionType(0);
+    SetSelectionType(SelectionSingle);
     applyScrollBars();
     applyColumnWidths();
 }
@@ -265,7 +265,7 @@ void Listbox::SetSelected(std::int64_t row, bool on)
     QItemSelectionModel::SelectionFlags how = QItemSelectionModel::Rows;
     if (!on)
         how |= QItemSelectionModel::Deselect;
-    else if (selectionType_ == 0)
+    else if (selectionType_ == SelectionSingle)
         how |= QItemSelectionModel::ClearAndSelect;
     else
         how |= QItemSelectionModel::Select;
@@ -274,16 +274,17 @@ void Listbox::SetSelected(std::int64_t row, bool on)
 
 void Listbox::SetSelectionType(int type)
 {
-    if (type != 0 && type != 1)
+    if (type != SelectionSingle && type != SelectionMultiple)
         return;
     selectionType_ = type;
     if (QTableView* table = view())
-        table->setSelectionMode(type == 0 ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+        table->setSelectionMode(type == SelectionSingle ? QAbstractItemView::SingleSelection
+                                                        : QAbstractItemView::ExtendedSelection);
 }
 
 void Listbox::SelectAll()
 {
-    if (selectionType_ != 1 || model_->rows() == 0 || model_->columns() == 0)
+    if (selectionType_ != SelectionMultiple || model_->rows() == 0 || model_->columns() == 0)
         return;
     // One range, however many rows.
     selection_->select(QItemSelection(model_->index(0, 0), model_->index(model_->rows() - 1, 0)),

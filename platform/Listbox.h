@@ -86,8 +86,9 @@ public:
     // A write from code: never raises CellTextChange. A row holds at most about 4 GiB of text;
     // a write past that does nothing.
     void SetCell(std::int64_t row, std::int64_t column, std::string_view text);
-    // The cell's check box: 0 unchecked, 1 checked. Kept for any cell, shown where the cell's type
-    // is TypeCheckbox. SetCellState with another value does nothing.
+    // The cell's check box: Unchecked or Checked. Kept for any cell, shown where the cell's type is
+    // TypeCheckbox. SetCellState with another value does nothing.
+    enum CheckState : int { Unchecked = 0, Checked = 1 };
     int CellState(std::int64_t row, std::int64_t column) const;
     void SetCellState(std::int64_t row, std::int64_t column, int state);
     // The cell's own type (TypeDefault unless set).
@@ -114,7 +115,8 @@ public:
     bool Selected(std::int64_t row) const;
     // In single selection, selecting a row deselects the others.
     void SetSelected(std::int64_t row, bool on);
-    // 0 one row at a time, 1 several rows (Shift- and Ctrl-click); other values do nothing.
+    // One row at a time, or several rows (Shift- and Ctrl-click); other values do nothing.
+    enum SelectionKind : int { SelectionSingle = 0, SelectionMultiple = 1 };
     void SetSelectionType(int type);
     int SelectionType() const { return selectionType_; }
     // Selects every row when several rows may be selected; in single selection, nothing.
@@ -165,8 +167,9 @@ public:
     void SetScrollBarVertical(bool shown);
     void SetScrollBarHorizontal(bool shown);
     void SetAutoHideScrollbars(bool on);
-    // Grid lines between columns (vertical) and rows (horizontal): 0 (default) and 1 none,
-    // 2 or more a thin line.
+    // Grid lines between columns (vertical) and rows (horizontal): GridLinesDefault and
+    // GridLinesNone draw none, GridLinesThin and any larger number a thin line.
+    enum GridLinesKind : int { GridLinesDefault = 0, GridLinesNone = 1, GridLinesThin = 2 };
     void SetGridLinesVertical(int kind);
     void SetGridLinesHorizontal(int kind);
 

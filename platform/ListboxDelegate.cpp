@@ -205,8 +205,8 @@ void ListboxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 void ListboxDelegate::paintGridLines(QPainter* painter, const QStyleOptionViewItem& option) const
 {
-    const bool vertical = listbox_.gridLinesVertical() >= 2;
-    const bool horizontal = listbox_.gridLinesHorizontal() >= 2;
+    const bool vertical = listbox_.gridLinesVertical() >= Listbox::GridLinesThin;
+    const bool horizontal = listbox_.gridLinesHorizontal() >= Listbox::GridLinesThin;
     if (!vertical && !horizontal)
         return;
     const QWidget* widget = option.widget;

@@ -15,6 +15,10 @@ namespace SmallDialog {
 // only its buttons end it.
 void Layout(platform::Window& dialog, const std::string& title);
 
+// The question of the two zone dialogs: its text (Label1, wrapped) at the top and the entry field
+// (TextField1) under it.
+void AddQuestion(platform::Window& dialog, const std::string& question);
+
 // "Okay" (PushButton1, the default button, pressed by Return) at the bottom right and "Cancel"
 // (PushButton2, the cancel button, pressed by Esc) at the bottom left, bound to the handlers.
 void AddOkayCancel(platform::Window& dialog, std::function<void(platform::PushButton&)> okay,

@@ -86,11 +86,22 @@ public:
     void SetResizable(bool on);
     bool Resizable() const { return resizable_; }
 
-    // Window kind. 0 document window; 1, 2 and 8 are modal kinds: shown only by ShowModal, never
-    // by Construct. Other kinds look like 0.
+    // Window kinds, numbered as a window's designer numbers them.
+    enum FrameKind : int {
+        FrameDocument = 0,     // an ordinary window
+        FrameMovableModal = 1, // modal
+        FrameModalDialog = 2,  // modal
+        FrameFloating = 3,     // looks like a document window here
+        FrameSheet = 8,        // modal: the kind of the program's small dialogs
+    };
+    // Window kind: a FrameKind, or any other number, which looks like FrameDocument. The modal kinds
+    // are shown only by ShowModal, never by Construct.
     void SetFrame(int frame);
     int Frame() const { return frame_; }
-    bool IsModalKind() const { return frame_ == 1 || frame_ == 2 || frame_ == 8; }
+    bool IsModalKind() const
+    {
+        return frame_ == FrameMovableModal || frame_ == FrameModalDialog || frame_ == FrameSheet;
+    }
     // Without a close box, only the program closes the window: close requests from the window
     // system (Alt+F4) and QWidget::close() are refused.
     void SetHasCloseButton(bool on);

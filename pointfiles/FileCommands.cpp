@@ -4,6 +4,7 @@
 #include "geodesy/GeoGrid.h"
 #include "mainwindow/DataTable.h"
 #include "mainwindow/SelectDatumDialog.h"
+#include "mainwindow/SharedZone.h"
 #include "platform/FileType.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -33,11 +34,7 @@ std::string textTypeName()
     return type ? type->Name : "text/plain";
 }
 
-void setRowCount(std::int64_t rows)
-{
-    GeoGrid::npts = rows;
-    GeoGrid::resizePts();
-}
+void setRowCount(std::int64_t rows) { GeoGrid::npts = rows; }
 
 // What File > Open may change before the file is read and every question answered, as it was:
 // put back when the open is abandoned.
@@ -45,7 +42,7 @@ class OpenState {
 public:
     explicit OpenState(Window1& window)
         : window_(window), datumIndex_(window.PopupMenu1().ListIndex()), a_(GeoGrid::a), b_(GeoGrid::b),
-          rows_(GeoGrid::npts), fixedZone_(GeoGrid::FixedUTMZone), zone_(GeoGrid::utmZone)
+          rows_(GeoGrid::npts), zone_(SharedZone::snapshot())
     {
     }
 
@@ -58,8 +55,7 @@ public:
         GeoGrid::a = a_;
         GeoGrid::b = b_;
         GeoGrid::npts = rows_;
-        GeoGrid::FixedUTMZone = fixedZone_;
-        GeoGrid::utmZone = zone_;
+        SharedZone::restore(zone_);
     }
 
 private:
@@ -68,8 +64,7 @@ private:
     double a_;
     double b_;
     std::int64_t rows_;
-    bool fixedZone_;
-    GeoGrid::ZoneRecord zone_;
+    SharedZone::Snapshot zone_;
 };
 
 // The rows of a file being opened, kept aside until the file is read and every question
@@ -119,7 +114,7 @@ public:
                     rest.remove_prefix(end + 1);
                 }
                 table.AddRow(std::span<const std::string_view>(row));
-                table.SetCellState(table.ListCount() - 1, PointRow::No, 1);
+                table.SetCellState(table.ListCount() - 1, PointRow::No, platform::Listbox::Checked);
             }
             std::string().swap(block);
         }
@@ -135,19 +130,26 @@ private:
 };
 
 // Reads every line left in `lines` into `rows`, each converted as `header` says, on the datum in
-// force and with the shared zone record. `zoneInForce` is the zone of UTM lines that carry none (0
-// when none was asked).
+// force and in the main window's zone, which then holds the zone of the last line converted.
+// `zoneInForce` is the zone of UTM lines that carry none, as typed (0 when none was asked).
 void readRows(platform::TextLines& lines, const pointfiles::Header& header, std::int64_t zoneInForce, ReadRows& rows)
 {
     // A million lines without a valid zone would otherwise bring two million message boxes.
     const GeoGrid::OneMessageEach oncePerFile;
+    const PointRow::UtmZone zone = SharedZone::forward();
+    std::optional<PointRow::UtmZone> converted;
+    std::optional<PointRow::UtmZone> last;
     platform::ClearVectorState();
     pointfiles::RowCells cells;
     std::string_view line;
     while (lines.Next(line)) {
-        const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, GeoGrid::utmZone, cells);
+        const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
+        if (converted)
+            last = converted;
         rows.add(cells, holdsPoint);
     }
+    if (last)
+        SharedZone::remember(*last);
 }
 
 // Writes one line per row of `table`: the cells of `columns` joined by tabs. With `checkedOnly`,
@@ -160,7 +162,7 @@ std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listb
     std::int64_t skipped = 0;
     std::string line;
     for (std::int64_t row = 0; row < table.ListCount(); ++row) {
-        if (checkedOnly && table.CellState(row, No) == 0) {
+        if (checkedOnly && table.CellState(row, No) == platform::Listbox::Unchecked) {
             ++skipped;
             continue;
         }
@@ -212,19 +214,21 @@ bool Window1::FileOpen_Action()
         // A datum chosen in the dialog recalculates GeoGrid::npts rows of the table: none, since the
         // table is to be replaced.
         GeoGrid::npts = 0;
-        GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
+        SharedZone::clear();
         SelectDatumDialog::instance().ShowModal();
         GeoGrid::FixedUTMZone = false;
+        // The zone dialog's answer, as typed: minus for the south.
+        std::int64_t askedZone = 0;
         if (header.kind == HeaderKind::UtmAskZone) {
             UTMZoneDialog::instance().ShowModal();
-            if (GeoGrid::utmZone[GeoGrid::ZoneNumber] == 0) {
+            askedZone = SharedZone::takeAnswer();
+            if (askedZone == 0) {
                 before.restore();
                 platform::MsgBox("You can't enter UTM data without specifying a zone. Entry is canceled");
                 return false;
             }
         }
-        // The zone dialog's answer, as typed: minus for the south.
-        readRows(lines, header, GeoGrid::utmZone[GeoGrid::ZoneNumber], rows);
+        readRows(lines, header, askedZone, rows);
         input->Close();
         setRowCount(rows.count());
     } catch (const std::bad_alloc&) {
@@ -272,11 +276,11 @@ bool Window1::FileNew_Action()
     auto& table = Listbox1();
     table.DeleteAllRows();
     setRowCount(0);
-    GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
+    SharedZone::clear();
     GeoGrid::FixedUTMZone = false;
     table.AddRow();
     table.ColumnType(PointRow::No, platform::Listbox::TypeCheckbox);
-    table.SetCellState(0, PointRow::No, 1);
+    table.SetCellState(0, PointRow::No, platform::Listbox::Checked);
     table.SetCell(0, PointRow::No, platform::Str(1));
     table.CellType(0, PointRow::Longitude, platform::Listbox::TypeEditable);
     SelectDatumDialog::instance().ShowModal();

@@ -1,6 +1,6 @@
 #include "pointfiles/UTMZoneDialog.h"
 
-#include "geodesy/GeoGrid.h"
+#include "mainwindow/SharedZone.h"
 #include "platform/SmallDialog.h"
 #include "points/PointRow.h"
 #include "text/Text.h"
@@ -20,21 +20,9 @@ void UTMZoneDialog::CreateControls()
 
 void UTMZoneDialog::CreateControls0()
 {
-    using namespace platform;
-
-    auto& label = AddControl<Label>("Label1");
-    label.SetBounds(20, 14, 281, 49);
-    label.SetLocks(true, true, false, false);
-    label.SetTabIndex(0);
-    label.SetText("What is the UTM zone of the entered data? Use a minus sign (-) for the Southern Hemisphere.");
-    label.SetMultiLine(true);
-    label.SetTextAlign(0);
-
-    auto& field = AddControl<TextField>("TextField1");
-    field.SetBounds(120, 75, 80, 22);
-    field.SetLocks(true, true, false, false);
-    field.SetTabIndex(1);
-
+    using platform::PushButton;
+    SmallDialog::AddQuestion(
+        *this, "What is the UTM zone of the entered data? Use a minus sign (-) for the Southern Hemisphere.");
     SmallDialog::AddOkayCancel(
         *this, [this](PushButton& b) { PushButton1_Action(b); }, [this](PushButton& b) { PushButton2_Action(b); });
 }
@@ -46,7 +34,7 @@ platform::PushButton& UTMZoneDialog::PushButton2() const { return ControlByName<
 
 void UTMZoneDialog::Event_Open()
 {
-    TextField1().SetText(platform::Str(GeoGrid::utmZone[GeoGrid::ZoneNumber]));
+    TextField1().SetText(platform::Str(SharedZone::proposal()));
     TextField1().SetFocus();
     TextField1().SelectAll();
 }
@@ -54,14 +42,12 @@ void UTMZoneDialog::Event_Open()
 void UTMZoneDialog::PushButton1_Action(platform::PushButton&)
 {
     // Kept as typed, sign included: File > Open reads the hemisphere from it.
-    const std::int64_t zone = PointRow::readZone(TextField1().Text());
-    GeoGrid::utmZone[GeoGrid::ZoneNumber] = zone;
-    GeoGrid::utmZone[GeoGrid::BandIndex] = PointRow::hemisphereBand(zone);
+    SharedZone::answer(PointRow::readZone(TextField1().Text()));
     Close();
 }
 
 void UTMZoneDialog::PushButton2_Action(platform::PushButton&)
 {
-    GeoGrid::utmZone[GeoGrid::ZoneNumber] = 0;
+    SharedZone::clear();
     Close();
 }

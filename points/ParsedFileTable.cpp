@@ -139,11 +139,9 @@ const std::array<std::string_view, 5>& blockHeadings(LocationKind kind)
     return isUtm(kind) ? utm : geographic;
 }
 
-RowBuilder::RowBuilder(const Settings& settings, std::int64_t gridColumns)
-    : settings_(settings), layout_(layout(gridColumns, settings.longitudeColumn, settings.latitudeColumn))
+RowBuilder::RowBuilder(const Settings& settings, std::int64_t gridColumns, const PointRow::UtmZone& zone)
+    : settings_(settings), layout_(layout(gridColumns, settings.longitudeColumn, settings.latitudeColumn)), zone_(zone)
 {
-    if (GeoGrid::FixedUTMZone)
-        record_[GeoGrid::ZoneNumber] = PointRow::unsignedZone(GeoGrid::utmZone[GeoGrid::ZoneNumber]);
     cells_.resize(layout_.source.size());
 }
 
@@ -190,7 +188,7 @@ bool RowBuilder::convert(std::span<const std::string> grid)
     const std::string_view second = gridCell(grid, settings_.latitudeColumn);
     Outcome outcome = Outcome::Converted;
     if (!isUtm(settings_.kind)) {
-        outcome = PointRow::toUtm(first, second, record_, utm_);
+        outcome = PointRow::toUtm(first, second, zone_, utm_);
         cells_[block + Third] = utm_.easting;
         cells_[block + Fourth] = utm_.northing;
         cells_[block + Fifth] = utm_.zone;
@@ -200,7 +198,7 @@ bool RowBuilder::convert(std::span<const std::string> grid)
         cells_[block + Third] = zoneText;
         const PointRow::ZoneCell zone = PointRow::readZoneCell(zoneText);
         if (zone.reading == PointRow::ZoneReading::Zone) {
-            outcome = PointRow::toGeographic(zone.zone, first, second, record_, geographic_);
+            outcome = PointRow::toGeographic(PointRow::UtmZone::typed(zone.zone), first, second, geographic_);
         } else {
             geographic_.longitude.clear();
             geographic_.latitude.clear();

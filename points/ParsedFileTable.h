@@ -12,7 +12,6 @@
 //   UTM input:         Easting, Northing (the grid's texts), Zone (as the file or the user gave
 //                      it), Longitude, Latitude (computed)
 
-#include "geodesy/GeoGrid.h"
 #include "points/PointFile.h"
 #include "points/PointRow.h"
 
@@ -85,12 +84,12 @@ std::array<std::int64_t, 6> locColumns(const Layout& layout, LocationKind kind);
 const std::array<std::string_view, 5>& blockHeadings(LocationKind kind);
 
 // The rows of the table, one at a time. Converts with the one row conversion on the ellipsoid in
-// force, with a zone record of its own that starts at zero for each table built; in fixed-zone
-// mode the forward conversions use the fixed zone (element 1 of GeoGrid::utmZone), as the data
-// table's do. Keeps count of the rows that hold no point, for the one message an import ends with.
+// force; the forward conversions put each point in `zone`: its own (PointRow::OwnZone), or in
+// fixed-zone mode the fixed zone, as the data table's do. Keeps count of the rows that hold no
+// point, for the one message an import ends with.
 class RowBuilder {
 public:
-    RowBuilder(const Settings& settings, std::int64_t gridColumns);
+    RowBuilder(const Settings& settings, std::int64_t gridColumns, const PointRow::UtmZone& zone);
 
     const Layout& tableLayout() const { return layout_; }
     std::int64_t columnCount() const { return static_cast<std::int64_t>(layout_.source.size()); }
@@ -135,7 +134,7 @@ private:
 
     Settings settings_;
     Layout layout_;
-    GeoGrid::ZoneRecord record_{0, 0, 0};
+    PointRow::UtmZone zone_;
     std::string number_;
     PointRow::UtmCells utm_;
     PointRow::GeographicCells geographic_;

@@ -119,17 +119,24 @@ UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInFo
     return result;
 }
 
-bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
-                 RowCells& cells)
+bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, const PointRow::UtmZone& zone,
+                 RowCells& cells, std::optional<PointRow::UtmZone>* converted)
 {
     using PointRow::Outcome;
 
+    if (converted)
+        converted->reset();
     if (header.kind == HeaderKind::Geographic) {
         const LineFields fields = cutFields(line);
         cells.geographic.longitude.assign(fields.field[header.latitudeFirst ? 1 : 0]);
         cells.geographic.latitude.assign(fields.field[header.latitudeFirst ? 0 : 1]);
-        return PointRow::toUtm(cells.geographic.longitude, cells.geographic.latitude, record, cells.utm)
-            == Outcome::Converted;
+        PointRow::UtmZone pointZone;
+        if (PointRow::toUtm(cells.geographic.longitude, cells.geographic.latitude, zone, cells.utm, &pointZone)
+            != Outcome::Converted)
+            return false;
+        if (converted)
+            *converted = pointZone;
+        return true;
     }
     if (isUtm(header.kind)) {
         const UtmReading point = readUtm(line, header.kind == HeaderKind::UtmZoneFirst, zoneInForce);
@@ -145,8 +152,10 @@ bool convertLine(const Header& header, std::string_view line, std::int64_t& zone
             cells.geographic.latitude.clear();
             return false;
         }
-        return PointRow::toGeographic(point.zone, *point.easting, *point.northing, record, cells.geographic)
-            == Outcome::Converted;
+        const PointRow::UtmZone typed = PointRow::UtmZone::typed(point.zone);
+        if (converted)
+            *converted = typed;
+        return PointRow::toGeographic(typed, *point.easting, *point.northing, cells.geographic) == Outcome::Converted;
     }
     cells = RowCells{};
     return false;
@@ -214,7 +223,7 @@ bool inSpecialAreaOf(std::int64_t zone, double longitude, double latitude)
     constexpr double northernLimit = 84.0;
     if (latitude > northernLimit || longitude <= 0)
         return false;
-    const double zoneWest = 6.0 * static_cast<double>(PointRow::unsignedZone(zone)) - 186.0;
+    const double zoneWest = 6.0 * static_cast<double>(zone) - 186.0;
     for (const GeoGrid::SpecialArea& area : GeoGrid::SpecialAreaMeridians) {
         if (latitude > area.latAbove && latitude < area.latBelow && longitude >= area.lonFrom
             && longitude < area.lonBelow)
@@ -260,19 +269,18 @@ bool UtmReadBack::add(std::string_view line, std::string_view longitudeCell, std
     if (!longitude || !latitude
         || (!point.fields.hasZone && !PointRow::holdsPoint(longitudeCell, latitudeCell, cell(PointRow::Zone))))
         return true;
-    PointRow::setTypedZone(record_, point.zone);
+    const PointRow::UtmZone zone = PointRow::UtmZone::typed(point.zone);
     double longitudeBack = 0.0;
     double latitudeBack = 0.0;
-    GeoGrid::utm2ll(*point.easting, *point.northing, longitudeBack, latitudeBack, record_);
+    GeoGrid::utm2ll(*point.easting, *point.northing, longitudeBack, latitudeBack, PointRow::inverseRecord(zone));
     if (groundMetres(*longitude, *latitude, longitudeBack, latitudeBack) <= MaxMetres)
         return true;
     failed_.add(cell(PointRow::No));
-    if (inSpecialAreaOf(point.zone, *longitude, *latitude)) {
+    if (inSpecialAreaOf(zone.number, *longitude, *latitude)) {
         ++inSpecialAreas_;
-        const std::int64_t zone = PointRow::unsignedZone(point.zone);
-        const auto at = std::lower_bound(specialAreaZones_.begin(), specialAreaZones_.end(), zone);
-        if (at == specialAreaZones_.end() || *at != zone)
-            specialAreaZones_.insert(at, zone);
+        const auto at = std::lower_bound(specialAreaZones_.begin(), specialAreaZones_.end(), zone.number);
+        if (at == specialAreaZones_.end() || *at != zone.number)
+            specialAreaZones_.insert(at, zone.number);
     }
     return false;
 }

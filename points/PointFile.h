@@ -95,17 +95,19 @@ struct RowCells {
 };
 
 // Fills `cells` from one data line of a file with this header, converting on the ellipsoid in
-// force (GeoGrid::a, GeoGrid::b) with `record` (File > Open's is GeoGrid::utmZone). Returns whether
-// the line holds a point; the computed cells of a line without one are empty.
+// force (GeoGrid::a, GeoGrid::b). Returns whether the line holds a point; the computed cells of a
+// line without one are empty. `converted`, when given, receives the zone the line was converted in
+// (a refused one too), or none for a line with nothing to convert.
 // - Geographic: the line's longitude and latitude texts go into their cells unchanged; zone,
-//   easting and northing are computed, the zone signed by the hemisphere.
+//   easting and northing are computed in `zone` (the point's own, or a fixed zone), the zone
+//   signed by the hemisphere.
 // - UTM: `zoneInForce` is the zone as typed or read (minus for the south); a line with a zone
 //   field replaces it, and it stays in force for the lines without one. The zone cell shows it as
 //   read; easting and northing show the numbers read (a field without a number as it stands);
 //   longitude and latitude are converted. A refused zone brings the conversion's two messages.
 // - Unknown: every cell empty.
-bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, GeoGrid::ZoneRecord& record,
-                 RowCells& cells);
+bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, const PointRow::UtmZone& zone,
+                 RowCells& cells, std::optional<PointRow::UtmZone>* converted = nullptr);
 
 // Rows that a message names: how many, and the numbers of the first few.
 class RowList {
@@ -164,7 +166,6 @@ public:
 private:
     bool fixedZones_;
     std::int64_t zoneInForce_ = 0;
-    GeoGrid::ZoneRecord record_{};
     RowList failed_;
     // Of the failed rows, those in the Norway and Svalbard areas, and their zones.
     std::int64_t inSpecialAreas_ = 0;

@@ -105,29 +105,30 @@ bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, s
 
 std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }
 
-std::int64_t hemisphereBand(std::int64_t typedZone)
+GeoGrid::ZoneRecord inverseRecord(const UtmZone& zone)
 {
-    return typedZone < 0 ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand;
+    return {0, zone.number, zone.south ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand};
 }
 
-void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone)
+UtmZone toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& cells)
 {
-    record[GeoGrid::ZoneNumber] = unsignedZone(typedZone);
-    record[GeoGrid::BandIndex] = hemisphereBand(typedZone);
-}
-
-void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCells& cells)
-{
+    GeoGrid::ZoneRecord record{0, zone.number, 0};
     double easting = 0.0;
     double northing = 0.0;
+    // The conversion module reads fixed-zone mode from its state; here the zone given says it.
+    const bool mode = GeoGrid::FixedUTMZone;
+    GeoGrid::FixedUTMZone = zone.fixed;
     GeoGrid::ll2utm(longitude, latitude, easting, northing, record);
-    cells.zone = platform::Str(signedZone(record[GeoGrid::ZoneNumber], latitude));
+    GeoGrid::FixedUTMZone = mode;
+    const UtmZone converted{record[GeoGrid::ZoneNumber], latitude < 0, zone.fixed};
+    cells.zone = platform::Str(signedZone(converted.number, latitude));
     cells.easting = platform::Str(easting);
     cells.northing = platform::Str(northing);
+    return converted;
 }
 
-Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, GeoGrid::ZoneRecord& record,
-              UtmCells& cells)
+Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, const UtmZone& zone, UtmCells& cells,
+              UtmZone* converted)
 {
     const std::optional<double> longitude = readCoordinate(longitudeCell);
     const std::optional<double> latitude = readCoordinate(latitudeCell);
@@ -137,20 +138,20 @@ Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, Geo
         cells.northing.clear();
         return Outcome::NoNumber;
     }
-    toUtm(*longitude, *latitude, record, cells);
+    const UtmZone point = toUtm(*longitude, *latitude, zone, cells);
+    if (converted)
+        *converted = point;
     return Outcome::Converted;
 }
 
-Outcome toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
-                     GeographicCells& cells)
+Outcome toGeographic(const UtmZone& zone, double easting, double northing, GeographicCells& cells)
 {
-    setTypedZone(record, typedZone);
     double longitude = 0.0;
     double latitude = 0.0;
     // utm2ll writes neither output when it refuses the zone (after its messages); the row then
     // holds no point, rather than 0 and 0 or the point of a row converted before.
-    GeoGrid::utm2ll(easting, northing, longitude, latitude, record);
-    if (!isValidZone(typedZone)) {
+    GeoGrid::utm2ll(easting, northing, longitude, latitude, inverseRecord(zone));
+    if (!isValidZone(zone.number)) {
         cells.longitude.clear();
         cells.latitude.clear();
         return Outcome::RefusedZone;
@@ -160,8 +161,8 @@ Outcome toGeographic(std::int64_t typedZone, double easting, double northing, Ge
     return Outcome::Converted;
 }
 
-Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::string_view northingCell,
-                     GeoGrid::ZoneRecord& record, GeographicCells& cells)
+Outcome toGeographic(const UtmZone& zone, std::string_view eastingCell, std::string_view northingCell,
+                     GeographicCells& cells)
 {
     const std::optional<double> easting = readCoordinate(eastingCell);
     const std::optional<double> northing = readCoordinate(northingCell);
@@ -170,7 +171,7 @@ Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::
         cells.latitude.clear();
         return Outcome::NoNumber;
     }
-    return toGeographic(typedZone, *easting, *northing, record, cells);
+    return toGeographic(zone, *easting, *northing, cells);
 }
 
 namespace {

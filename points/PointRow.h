@@ -51,11 +51,36 @@ bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, s
 std::int64_t unsignedZone(std::int64_t zone);
 // A zone cell or field as a zone number: its number truncated toward zero, sign kept.
 std::int64_t readZone(std::string_view text);
-// The hemisphere code of a zone as typed: southern for a minus sign, else northern.
-std::int64_t hemisphereBand(std::int64_t typedZone);
-// A zone as typed (minus for the south) into a record for utm2ll: element 1 the zone without its
-// sign, element 2 the southern or northern hemisphere code by the sign.
-void setTypedZone(GeoGrid::ZoneRecord& record, std::int64_t typedZone);
+
+// A UTM zone as the program means it: its number, its hemisphere, and whether it is fixed-zone
+// mode's zone. Where a zone's sign lives, for the whole program:
+// - A minus sign on a zone is text the user or a file wrote: a zone cell, a point file's zone
+//   field, the import's zone cells and typed zone, and the zone dialog's entry all write the
+//   southern hemisphere so ("-56"). UtmZone::typed reads such a zone, signedZone writes one.
+// - Everywhere else the number has no sign and the hemisphere is said on its own: `south` here,
+//   element 2 of a conversion record (inverseRecord). GeoGrid::utmZone, the record the main window
+//   shares, holds its zone that way too (mainwindow/SharedZone.h), but for one hand-over: the zone
+//   dialog answers File > Open in it with the zone as typed, minus sign and all, and File > Open
+//   takes the answer out at once.
+// - The forward conversion's zone formula, which gives a point its own zone and the fixed-zone
+//   dialog its span, goes on below 1 west of -180: such a number lies west of zone 1 and says
+//   nothing of the hemisphere.
+struct UtmZone {
+    std::int64_t number = 0; // 1 to 61: a zone the conversion back takes
+    bool south = false;      // the southern hemisphere
+    bool fixed = false;      // for the forward conversion: every point into `number`, none into its own
+
+    // A zone as typed or read, minus for the south.
+    static UtmZone typed(std::int64_t typedZone) { return {unsignedZone(typedZone), typedZone < 0, false}; }
+    // Fixed-zone mode's zone.
+    static UtmZone fixedAt(std::int64_t number) { return {number, false, true}; }
+};
+// What the forward conversion takes outside fixed-zone mode: each point in its own zone.
+inline constexpr UtmZone OwnZone{};
+
+// The conversion record of a zone for utm2ll: element 1 the number, element 2 the hemisphere code
+// (GeoGrid::SouthernHemisphereBand or NorthernHemisphereBand).
+GeoGrid::ZoneRecord inverseRecord(const UtmZone& zone);
 
 // The UTM texts of one point.
 struct UtmCells {
@@ -76,22 +101,22 @@ enum class Outcome {
     RefusedZone, // utm2ll refused the zone (after its two messages)
 };
 
-// Longitude and latitude (degrees) to the zone, easting and northing texts. `record` is the one
-// ll2utm takes: it receives the point's zone and band, and in fixed-zone mode its zone is kept and
-// used. The zone text carries the hemisphere's sign (signedZone).
-void toUtm(double longitude, double latitude, GeoGrid::ZoneRecord& record, UtmCells& cells);
-// The same from a row's longitude and latitude cells. A row without a point gets empty cells.
-Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, GeoGrid::ZoneRecord& record,
-              UtmCells& cells);
+// Longitude and latitude (degrees) to the zone, easting and northing texts: in zone.number when
+// `zone` is fixed (with the polar caps' and the Norway and Svalbard areas' meridians as the forward
+// conversion has them), else in the point's own zone. Returns the zone the point is in, south below
+// latitude 0; the zone text carries that sign (signedZone).
+UtmZone toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& cells);
+// The same from a row's longitude and latitude cells; `converted`, when given, receives the
+// point's zone. A row without a point gets empty cells and leaves `converted` as it was.
+Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, const UtmZone& zone, UtmCells& cells,
+              UtmZone* converted = nullptr);
 
-// A zone as typed (minus for the south), easting and northing to the longitude and latitude texts.
-// `record` is set with setTypedZone, then utm2ll converts. A row without a point gets empty cells:
-// easting or northing cells that hold no number (no message: there is nothing to convert), or a
-// zone outside 1..61 without its sign (utm2ll shows its two messages).
-Outcome toGeographic(std::int64_t typedZone, std::string_view eastingCell, std::string_view northingCell,
-                     GeoGrid::ZoneRecord& record, GeographicCells& cells);
-Outcome toGeographic(std::int64_t typedZone, double easting, double northing, GeoGrid::ZoneRecord& record,
+// A zone (its number and hemisphere), easting and northing to the longitude and latitude texts. A
+// row without a point gets empty cells: easting or northing cells that hold no number (no message:
+// there is nothing to convert), or a zone outside 1..61 (utm2ll shows its two messages).
+Outcome toGeographic(const UtmZone& zone, std::string_view eastingCell, std::string_view northingCell,
                      GeographicCells& cells);
+Outcome toGeographic(const UtmZone& zone, double easting, double northing, GeographicCells& cells);
 
 // What a zone cell of a column file says.
 enum class ZoneReading {

@@ -1,6 +1,7 @@
 #include "zonemodes/FixedUTMZoneDialog.h"
 
 #include "geodesy/GeoGrid.h"
+#include "mainwindow/SharedZone.h"
 #include "mainwindow/Window1.h"
 #include "platform/MsgBox.h"
 #include "platform/SmallDialog.h"
@@ -39,8 +40,8 @@ Span shownSpan()
         return span;
     const platform::Listbox& table = *shown.table;
     for (std::int64_t row = shown.firstRow; row < table.ListCount(); ++row) {
-        const std::string longitude = table.Cell(row, shown.longitude);
-        if (PointRow::holdsPoint(longitude, table.Cell(row, shown.latitude), table.Cell(row, shown.zone)))
+        const std::string longitude = table.Cell(row, shown.at.longitude);
+        if (PointRow::holdsPoint(longitude, table.Cell(row, shown.at.latitude), table.Cell(row, shown.at.zone)))
             span.add(*PointRow::readCoordinate(longitude));
     }
     return span;
@@ -53,11 +54,6 @@ FixedUTMZoneDialog& FixedUTMZoneDialog::instance()
     return platform::ImplicitInstance<FixedUTMZoneDialog>("FixedUTMZoneDialog.FixedUTMZoneDialog");
 }
 
-std::int64_t FixedUTMZoneDialog::zoneOfLongitude(double longitude)
-{
-    return platform::Trunc((longitude + 180.0) / 6.0 + 1.0);
-}
-
 void FixedUTMZoneDialog::Layout() { SmallDialog::Layout(*this, "Specify UTM Zone"); }
 
 void FixedUTMZoneDialog::CreateControls()
@@ -68,20 +64,8 @@ void FixedUTMZoneDialog::CreateControls()
 
 void FixedUTMZoneDialog::CreateControls0()
 {
-    using namespace platform;
-
-    auto& label = AddControl<Label>("Label1");
-    label.SetBounds(20, 14, 281, 49);
-    label.SetLocks(true, true, false, false);
-    label.SetTabIndex(0);
-    label.SetText("The entered data span UTM zone x to y. Enter a value between those two:");
-    label.SetMultiLine(true);
-
-    auto& field = AddControl<TextField>("TextField1");
-    field.SetBounds(120, 75, 80, 22);
-    field.SetLocks(true, true, false, false);
-    field.SetTabIndex(1);
-
+    using platform::PushButton;
+    SmallDialog::AddQuestion(*this, "The entered data span UTM zone x to y. Enter a value between those two:");
     SmallDialog::AddOkayCancel(
         *this, [this](PushButton& b) { PushButton1_Action(b); }, [this](PushButton& b) { PushButton2_Action(b); });
 }
@@ -105,9 +89,9 @@ void FixedUTMZoneDialog::Event_Open()
     using platform::Str;
 
     const Span span = shownSpan();
-    minZone = zoneOfLongitude(span.min);
-    midZone = zoneOfLongitude((span.min + span.max) * 0.5);
-    maxZone = zoneOfLongitude(span.max);
+    minZone = GeoGrid::zoneOfLongitude(span.min);
+    midZone = GeoGrid::zoneOfLongitude((span.min + span.max) * 0.5);
+    maxZone = GeoGrid::zoneOfLongitude(span.max);
 
     Label1().SetText("The entered data span UTM zones " + Str(minZone) + " to " + Str(maxZone)
                      + ". Enter a value between those two:");
@@ -120,7 +104,7 @@ void FixedUTMZoneDialog::PushButton1_Action(platform::PushButton&)
 {
     const double entry = platform::Val(TextField1().Text());
     if (static_cast<double>(minZone) <= entry && entry <= static_cast<double>(maxZone)) {
-        GeoGrid::utmZone[GeoGrid::ZoneNumber] = platform::Trunc(entry);
+        SharedZone::setFixed(platform::Trunc(entry));
         GeoGrid::FixedUTMZone = true;
     } else {
         platform::MsgBox("The entered UTM zone was not within the range of your data. Nothing was changed.");

@@ -17,12 +17,6 @@ public:
     // The open dialog, or a new one; the caller shows it with ShowModal.
     static FixedUTMZoneDialog& instance();
 
-    // The 6-degree zone of a longitude in degrees, east of a boundary for a point on it, without
-    // the special areas and without wrapping at 180 (180 gives 61, -185 gives 0): the forward
-    // conversion's own formula, truncated toward zero. NaN gives 0, beyond the Integer range its
-    // nearest end.
-    static std::int64_t zoneOfLongitude(double longitude);
-
     // Zones of the smallest, the middle and the largest longitude of the shown table (all 31 when
     // the table has no points or the zone map is shown); the entry must lie in minZone..maxZone.
     std::int64_t minZone = 0;

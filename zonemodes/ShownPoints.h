@@ -2,6 +2,8 @@
 // The table the zone commands and the fixed-zone dialog work on: the one of the page in front, and
 // where its points lie.
 
+#include "mainwindow/TableRows.h"
+
 #include <cstdint>
 
 class Window1;
@@ -13,11 +15,7 @@ namespace zonemodes {
 
 struct ShownPoints {
     platform::Listbox* table = nullptr; // none while the zone map is in front
-    std::int64_t longitude = 0;
-    std::int64_t latitude = 0;
-    std::int64_t zone = 0;
-    std::int64_t easting = 0;
-    std::int64_t northing = 0;
+    TableRows::PointColumns at;
     std::int64_t firstRow = 0; // 1 past the header row of an imported file
 };
 

@@ -3,9 +3,7 @@
 #include "mainwindow/Window1.h"
 
 #include "geodesy/GeoGrid.h"
-#include "platform/VectorState.h"
-#include "points/PointRow.h"
-#include "text/Text.h"
+#include "mainwindow/TableRows.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 #include "zonemodes/ShownPoints.h"
 
@@ -13,29 +11,15 @@ namespace {
 
 // Every row of the shown table from its first point on, checked or not: whatever was in the zone,
 // easting and northing cells (typed UTM values included) gives way to the values of the row's
-// longitude and latitude, computed in the fixed zone or in the point's own as GeoGrid::FixedUTMZone
+// longitude and latitude, computed in the fixed zone or in the point's own as fixed-zone mode
 // says. A row that holds no point keeps what it has. The zone map's page has no table.
 void recomputeShownTable(const Window1& window)
 {
     const zonemodes::ShownPoints shown = zonemodes::shownPoints(window);
     if (!shown.table)
         return;
-    platform::Listbox& table = *shown.table;
-    const platform::Listbox::Batch batch(table);
-    const GeoGrid::OneMessageEach once;
-    platform::ClearVectorState();
-    PointRow::UtmCells cells;
-    const std::int64_t rows = table.ListCount();
-    for (std::int64_t row = shown.firstRow; row < rows; ++row) {
-        const std::string longitudeCell = table.Cell(row, shown.longitude);
-        const std::string latitudeCell = table.Cell(row, shown.latitude);
-        if (!PointRow::holdsPoint(longitudeCell, latitudeCell, table.Cell(row, shown.zone)))
-            continue;
-        PointRow::toUtm(longitudeCell, latitudeCell, GeoGrid::utmZone, cells);
-        table.SetCell(row, shown.zone, cells.zone);
-        table.SetCell(row, shown.easting, cells.easting);
-        table.SetCell(row, shown.northing, cells.northing);
-    }
+    TableRows::convertRows(*shown.table, shown.at, shown.firstRow, shown.table->ListCount(),
+                           TableRows::Direction::ToUtm, TableRows::Leave::RowsWithoutPoint);
 }
 
 void checkMode(Window1& window, bool fixed)

@@ -22,13 +22,10 @@ using namespace PointRow;
 // Two converted rows as the data table holds them; the second unchecked.
 platform::Listbox& twoRows(Window1& window)
 {
-    platform::Listbox& table = window.Listbox1();
-    table.AddRow({"1", "-74", "40.7", "18", "584482.352", "4505935.870"});
-    table.AddRow({"2", "151.2", "-33.9", "-56", "333568.941", "6247473.337"});
-    table.SetCellState(0, No, 1);
-    GeoGrid::npts = 2;
-    GeoGrid::resizePts();
-    return table;
+    testapp::fillDataTable({{"1", "-74", "40.7", "18", "584482.352", "4505935.870"},
+                            {"2", "151.2", "-33.9", "-56", "333568.941", "6247473.337"}},
+                           {platform::Listbox::Checked, platform::Listbox::Unchecked});
+    return window.Listbox1();
 }
 
 const QString kFirstRow = "-74\t40.7\t18\t584482.352\t4505935.870\n";

@@ -241,7 +241,6 @@ void MenuBarTest::newMainWindowAfterClose()
     for (int i = 0; i < 3; ++i)
         old.Listbox1().AddRow({"1", "-74", "40.7", "18", "584482.352", "4505935.870"});
     GeoGrid::npts = 3;
-    GeoGrid::resizePts();
     GeoGrid::FixedUTMZone = true;
     old.SetTitle("points.txt");
     old.Listbox2().SetColumnCount(9);

@@ -45,17 +45,7 @@ void TestZones::moduleStateAtLoad()
     QCOMPARE(GeoGrid::b, 0.0);
     QCOMPARE(GeoGrid::utmZone, (GeoGrid::ZoneRecord{0, 0, 0}));
     QCOMPARE(GeoGrid::npts, std::int64_t{0});
-    QCOMPARE(GeoGrid::pts.size(), std::size_t{101});
     QVERIFY(GeoGrid::DataAsEntered.empty());
-
-    GeoGrid::npts = 3;
-    GeoGrid::resizePts();
-    QCOMPARE(GeoGrid::pts.size(), std::size_t{4});
-    GeoGrid::npts = -1; // a count that went wrong must not turn into a huge size
-    GeoGrid::resizePts();
-    QCOMPARE(GeoGrid::pts.size(), std::size_t{0});
-    GeoGrid::npts = 0;
-    GeoGrid::resizePts();
 }
 
 void TestZones::gridZone_data()

@@ -20,17 +20,6 @@ double cellValue(const platform::Listbox& listbox, std::int64_t row, std::int64_
     return platform::Val(listbox.Cell(row, column));
 }
 
-// Rows put in as File > Open leaves them: checked, numbered, the row count in step.
-void addRows(platform::Listbox& listbox, const std::vector<std::vector<std::string>>& rows)
-{
-    for (const auto& cells : rows) {
-        listbox.AddRow(cells);
-        listbox.SetCellState(listbox.ListCount() - 1, 0, 1);
-    }
-    GeoGrid::npts = listbox.ListCount();
-    GeoGrid::resizePts();
-}
-
 // The user picks a datum from the main window's pop-up.
 void chooseDatum(Window1& window, int index)
 {
@@ -74,7 +63,7 @@ void DatumTest::geographicPassWritesSignedZone()
 {
     Window1& window = Window1::instance();
     platform::Listbox& listbox = window.Listbox1();
-    addRows(listbox, {{"1", "-70", "-33", "-19", "", ""}, {"2", "10", "50", "", "", ""}});
+    testapp::fillDataTable({{"1", "-70", "-33", "-19", "", ""}, {"2", "10", "50", "", "", ""}});
     listbox.SetCellState(1, 0, 0); // unchecked rows are recalculated too
 
     chooseDatum(window, 2); // CLARKE 1866
@@ -97,7 +86,7 @@ void DatumTest::geographicPassInFixedZone()
 {
     Window1& window = Window1::instance();
     platform::Listbox& listbox = window.Listbox1();
-    addRows(listbox, {{"1", "10", "45"}, {"2", "-70", "-33"}});
+    testapp::fillDataTable({{"1", "10", "45"}, {"2", "-70", "-33"}});
     GeoGrid::FixedUTMZone = true;
     GeoGrid::utmZone[1] = 31;
 
@@ -115,7 +104,7 @@ void DatumTest::utmPassKeepsTypedZone()
     Window1& window = Window1::instance();
     window.RadioButton2().SetValue(true);
     platform::Listbox& listbox = window.Listbox1();
-    addRows(listbox, {{"1", "", "", "-56", "333568.941", "6247473.337"}});
+    testapp::fillDataTable({{"1", "", "", "-56", "333568.941", "6247473.337"}});
 
     chooseDatum(window, 0);
 
@@ -133,9 +122,9 @@ void DatumTest::utmPassRejectedZones()
     Window1& window = Window1::instance();
     window.RadioButton2().SetValue(true);
     platform::Listbox& listbox = window.Listbox1();
-    addRows(listbox, {{"1", "x", "x", "0", "500000", "4500000"},
-                      {"2", "", "", "33", "500000", "4500000"},
-                      {"3", "x", "x", "0", "500000", "4500000"}});
+    testapp::fillDataTable({{"1", "x", "x", "0", "500000", "4500000"},
+                            {"2", "", "", "33", "500000", "4500000"},
+                            {"3", "x", "x", "0", "500000", "4500000"}});
 
     chooseDatum(window, 0);
 
@@ -156,7 +145,8 @@ void DatumTest::fixedZoneOutlastsUtmRows()
     Window1& window = Window1::instance();
     window.RadioButton2().SetValue(true);
     platform::Listbox& listbox = window.Listbox1();
-    addRows(listbox, {{"1", "", "", "0", "500000", "4500000"}, {"2", "", "", "-56", "333568.941", "6247473.337"}});
+    testapp::fillDataTable(
+        {{"1", "", "", "0", "500000", "4500000"}, {"2", "", "", "-56", "333568.941", "6247473.337"}});
     GeoGrid::FixedUTMZone = true;
     GeoGrid::utmZone[1] = 33;
 
@@ -165,7 +155,7 @@ void DatumTest::fixedZoneOutlastsUtmRows()
     QCOMPARE(GeoGrid::utmZone[1], std::int64_t(33));
 
     window.RadioButton1().SetValue(true);
-    addRows(listbox, {{"3", "", "", "", "", ""}});
+    testapp::fillDataTable({{"3", "", "", "", "", ""}});
     platform::testing::typeIntoCell(listbox, 2, 1, "16");
     platform::testing::typeIntoCell(listbox, 2, 2, "45");
     QCOMPARE(listbox.Cell(2, 3), std::string("33"));
@@ -179,7 +169,7 @@ void DatumTest::sameAxesStillRewrite()
     Window1& window = Window1::instance();
     chooseDatum(window, 3); // International 1924
     platform::Listbox& listbox = window.Listbox1();
-    addRows(listbox, {{"1", "-74", "40.7", "old", "old", "old"}});
+    testapp::fillDataTable({{"1", "-74", "40.7", "old", "old", "old"}});
 
     chooseDatum(window, 4); // Prov. S. American 1956: the same axes
 

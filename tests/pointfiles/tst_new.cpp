@@ -54,7 +54,6 @@ void NewTest::leavesOneRow()
 
     QCOMPARE(table.ListCount(), 1);
     QCOMPARE(GeoGrid::npts, 1);
-    QCOMPARE(GeoGrid::pts.size(), 2u);
     QCOMPARE(table.Cell(0, 0), "1");
     QCOMPARE(table.CellState(0, 0), 1);
     QCOMPARE(table.ColumnType(0), platform::Listbox::TypeCheckbox);

@@ -81,6 +81,8 @@ private slots:
     void classifiesFile();
     void labelsRows();
     void asksZone();
+    void askedZoneLeavesRecordWithoutSign_data();
+    void askedZoneLeavesRecordWithoutSign();
     void threeFieldLineSetsZoneForLaterLines();
     void rejectedZoneHoldsNoPoint();
     void abandonedOpenChangesNothing_data();
@@ -293,6 +295,25 @@ void OpenTest::asksZone()
     const reference::Geographic second = reference::reverse(value(1, 4), value(1, 5), -19, DatumTable::entries[2].a,
                                                             DatumTable::entries[2].b);
     QVERIFY(groundMetres(value(1, 1), value(1, 2), second.longitude, second.latitude) < 0.002);
+}
+
+void OpenTest::askedZoneLeavesRecordWithoutSign_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::newRow("lines with points") << utmLine(-70, -33, -19, "EN");
+    QTest::newRow("no line with a point") << QByteArray("x\ty\n");
+}
+
+// The zone dialog hands its answer over in the shared record with the sign typed; once File > Open
+// has taken it, the record holds its zone as it always does: the number, and the hemisphere apart.
+void OpenTest::askedZoneLeavesRecordWithoutSign()
+{
+    QFETCH(QByteArray, lines);
+    QVERIFY(open("Eastings\tNorthings\n" + lines, 0, "south.txt", "-19"));
+
+    QCOMPARE(GeoGrid::utmZone[GeoGrid::ZoneNumber], 19);
+    QCOMPARE(GeoGrid::utmZone[GeoGrid::BandIndex], GeoGrid::SouthernHemisphereBand);
+    QCOMPARE(cell(0, 3), "-19");
 }
 
 void OpenTest::threeFieldLineSetsZoneForLaterLines()

@@ -33,32 +33,24 @@ QStringList messagesShown()
     return shown;
 }
 
-// Three rows as the data table may hold them: computed, typed with a signed zone, half filled.
-void fillDataTable(const QList<int>& checks)
+// Three rows as the data table may hold them: computed, typed with a signed zone, half filled; as
+// many of them as `checks` gives states.
+void threeKindsOfRows(const QList<int>& checks)
 {
-    static const std::vector<std::vector<std::string>> rows{
+    static const std::vector<testapp::Row> rows{
         {"  1", "-74", "40.7", "18", "584482.352", "4505935.87"},
         {"  2", "151.2", "-33.9", "-56", "334368.6", "6247443.2"},
         {"  3", "10", "50", "", "", ""},
     };
-    platform::Listbox& table = Window1::instance().Listbox1();
-    for (int row = 0; row < checks.size(); ++row) {
-        table.AddRow(rows[static_cast<std::size_t>(row)]);
-        table.SetCellState(row, 0, checks[row]);
-    }
-    GeoGrid::npts = checks.size();
+    testapp::fillDataTable(std::vector<testapp::Row>(rows.begin(), rows.begin() + checks.size()),
+                           std::vector<int>(checks.begin(), checks.end()));
 }
 
 // An imported table: a header row, then two rows, the second unchecked.
-void fillParsedTable()
+void importedTable()
 {
-    platform::Listbox& parsed = Window1::instance().Listbox2();
-    parsed.SetColumnCount(4);
-    parsed.AddRow({"1", "Name", "X", "Y"});
-    parsed.AddRow({"2", "A", "1.5", ""});
-    parsed.AddRow({"3", "B", "2", "3"});
-    for (int row = 0; row < 3; ++row)
-        parsed.SetCellState(row, 0, row == 2 ? 0 : 1);
+    testapp::fillParsedTable(4, {}, false, {{"1", "Name", "X", "Y"}, {"2", "A", "1.5", ""}, {"3", "B", "2", "3"}},
+                             {platform::Listbox::Checked, platform::Listbox::Checked, platform::Listbox::Unchecked});
 }
 
 } // namespace
@@ -145,7 +137,7 @@ void SaveTest::dataTableForm()
     QFETCH(QByteArray, written);
     QFETCH(QStringList, messages);
 
-    fillDataTable(checks);
+    threeKindsOfRows(checks);
     QCOMPARE(save(command.constData()), written);
     QCOMPARE(messagesShown(), messages);
     QCOMPARE(Window1::instance().Listbox1().ListCount(), checks.size());
@@ -175,9 +167,9 @@ void SaveTest::parsedFileForm()
     QFETCH(bool, parsedRows);
     QFETCH(QByteArray, written);
 
-    fillDataTable({1, 0});
+    threeKindsOfRows({1, 0});
     if (parsedRows)
-        fillParsedTable();
+        importedTable();
     Window1::instance().TabPanel1().SetValue(page);
 
     QCOMPARE(save(command.constData()), written);
@@ -187,7 +179,7 @@ void SaveTest::parsedFileForm()
 
 void SaveTest::cancelledChooserWritesNothing()
 {
-    fillDataTable({0});
+    threeKindsOfRows({0});
     testing::queueChooser("");
     QVERIFY(Window1::instance().RunMenuHandler("FileSaveTable"));
     QVERIFY(testing::messages().empty());
@@ -374,7 +366,7 @@ void SaveTest::failedSaveKeepsEarlierFile()
     QVERIFY(QFile::exists(pipe) || ::mkfifo(pipe.constData(), 0644) == 0);
     QList<int> checks(2000, 1);
     checks[0] = 0;
-    fillDataTable({});
+    threeKindsOfRows({});
     platform::Listbox& table = Window1::instance().Listbox1();
     for (int row = 0; row < checks.size(); ++row) {
         table.AddRow({"", "-74.123456789", "40.123456789", "18", "584482.352063", "4505935.870123"});

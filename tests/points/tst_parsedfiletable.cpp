@@ -106,8 +106,6 @@ void ParsedFileTableTest::init()
 {
     GeoGrid::a = reference::wgs84A;
     GeoGrid::b = reference::wgs84B;
-    GeoGrid::FixedUTMZone = false;
-    GeoGrid::utmZone = {0, 0, 0};
 }
 
 void ParsedFileTableTest::firstDataRow_data()
@@ -401,7 +399,7 @@ void ParsedFileTableTest::headerRow()
     ParsedFileTable::Settings settings = geographic(2, 3);
     settings.kind = kind;
     settings.typedZone = 33;
-    ParsedFileTable::RowBuilder rows(settings, 5);
+    ParsedFileTable::RowBuilder rows(settings, 5, PointRow::OwnZone);
     const Cells header{"1", "name", "lon", "lat", "height"};
     QCOMPARE(toList(rows.headerRow(header)), cells);
 }
@@ -424,7 +422,7 @@ void ParsedFileTableTest::geographicRow()
     QFETCH(QString, latitude);
     QFETCH(QString, zone);
     QFETCH(int, referenceZone);
-    ParsedFileTable::RowBuilder rows(geographic(2, 3), 5);
+    ParsedFileTable::RowBuilder rows(geographic(2, 3), 5, PointRow::OwnZone);
     const Cells grid{"7", "Station", longitude.toStdString(), latitude.toStdString(), "20.5"};
     QVERIFY(rows.hasCoordinates(grid));
     const auto cells = rows.dataRow(grid, 4);
@@ -461,7 +459,7 @@ void ParsedFileTableTest::utmRow()
     QFETCH(int, zone);
     const reference::Grid point{500000.0 + 12345.678, zone < 0 ? 6200000.0 : 4500000.0};
     const auto expected = reference::reverse(point.easting, point.northing, zone);
-    ParsedFileTable::RowBuilder rows(utm(2, 3, zoneColumn, typedZone), 4);
+    ParsedFileTable::RowBuilder rows(utm(2, 3, zoneColumn, typedZone), 4, PointRow::OwnZone);
     const Cells grid{"2", zoneCell.toStdString(), platform::Str(point.easting), platform::Str(point.northing)};
     const auto cells = rows.dataRow(grid, 1);
     QCOMPARE(cells.size(), 7u);
@@ -475,7 +473,7 @@ void ParsedFileTableTest::utmRow()
 void ParsedFileTableTest::rejectedZoneHoldsNoPoint()
 {
     MessageLog log;
-    ParsedFileTable::RowBuilder rows(utm(2, 3, 1), 4);
+    ParsedFileTable::RowBuilder rows(utm(2, 3, 1), 4, PointRow::OwnZone);
     const auto good = rows.dataRow(Cells{"1", "33", "500000", "4500000"}, 0);
     QVERIFY(platform::Val(good[5]) > 14);
     QVERIFY(log.shown.isEmpty());
@@ -487,9 +485,7 @@ void ParsedFileTableTest::rejectedZoneHoldsNoPoint()
 
 void ParsedFileTableTest::fixedZoneModeUsesTheFixedZone()
 {
-    GeoGrid::FixedUTMZone = true;
-    GeoGrid::utmZone = {0, 33, 0};
-    ParsedFileTable::RowBuilder rows(geographic(1, 2), 3);
+    ParsedFileTable::RowBuilder rows(geographic(1, 2), 3, PointRow::UtmZone::fixedAt(33));
     // 10 E lies in zone 32; the fixed zone is 33, and south of the equator the zone shows signed.
     const auto cells = rows.dataRow(Cells{"1", "10", "-5"}, 0);
     QCOMPARE(QString::fromStdString(std::string(cells[5])), "-33");
@@ -500,7 +496,7 @@ void ParsedFileTableTest::fixedZoneModeUsesTheFixedZone()
 
 void ParsedFileTableTest::rowsWithoutCoordinates()
 {
-    ParsedFileTable::RowBuilder rows(geographic(1, 3), 4);
+    ParsedFileTable::RowBuilder rows(geographic(1, 3), 4, PointRow::OwnZone);
     QVERIFY(!rows.hasCoordinates(Cells{"1", "", "x", "2"}));
     QVERIFY(!rows.hasCoordinates(Cells{"1", "2", "x", ""}));
     QVERIFY(!rows.hasCoordinates(Cells{"1", "2"})); // cut short
@@ -558,7 +554,8 @@ void ParsedFileTableTest::closingMessage()
     QFETCH(QString, message);
     MessageLog log; // the conversion's own messages for zone 0
     const bool geographicInput = kind == LocationKind::Geographic;
-    ParsedFileTable::RowBuilder builder(geographicInput ? geographic(1, 2) : utm(2, 3, 1), geographicInput ? 3 : 4);
+    ParsedFileTable::RowBuilder builder(geographicInput ? geographic(1, 2) : utm(2, 3, 1), geographicInput ? 3 : 4,
+                                        PointRow::OwnZone);
     std::int64_t number = 0;
     for (const QString& row : rows) {
         Cells grid{"9"};

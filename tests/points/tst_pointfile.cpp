@@ -1,11 +1,14 @@
-// The point file's header rules, its UTM lines and the row labels, and the zone cell's hemisphere
-// rule, without a window.
+// The point file's header rules, its UTM lines and the row labels, the zone cell's hemisphere
+// rule and the zone a row converts in, without a window.
 
+#include "Reference.h"
 #include "points/PointFile.h"
 #include "points/PointRow.h"
+#include "text/Text.h"
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using pointfiles::HeaderKind;
@@ -24,6 +27,8 @@ private slots:
     void padsLabel();
     void signsZone_data();
     void signsZone();
+    void convertsInGivenZone_data();
+    void convertsInGivenZone();
     void readsCoordinateCell_data();
     void readsCoordinateCell();
 };
@@ -166,6 +171,50 @@ void PointFileTest::signsZone()
     QFETCH(double, latitude);
     QFETCH(qint64, shown);
     QCOMPARE(PointRow::signedZone(zone, latitude), shown);
+}
+
+void PointFileTest::convertsInGivenZone_data()
+{
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<qint64>("fixedZone"); // 0: the point's own zone
+    QTest::addColumn<qint64>("shown");     // the zone cell, and the zone the expected figures use
+    QTest::newRow("own zone, south") << 151.2 << -33.9 << 0LL << -56LL;
+    QTest::newRow("own zone, north") << -74.0 << 40.7 << 0LL << 18LL;
+    // Within 3.1 degrees of the fixed zone's meridian, where the series is good to a millimetre.
+    QTest::newRow("fixed zone east of the point, south") << 11.9 << -5.0 << 33LL << -33LL;
+    QTest::newRow("fixed zone west of the point") << 12.0 << 20.0 << 32LL << 32LL;
+}
+
+// The zone given says whether the point goes into a fixed zone, whatever fixed-zone mode the
+// conversion module is in, and the mode is left as it was.
+void PointFileTest::convertsInGivenZone()
+{
+    QFETCH(double, longitude);
+    QFETCH(double, latitude);
+    QFETCH(qint64, fixedZone);
+    QFETCH(qint64, shown);
+    GeoGrid::a = reference::wgs84A;
+    GeoGrid::b = reference::wgs84B;
+    const bool fixed = fixedZone != 0;
+    const PointRow::UtmZone zone = fixed ? PointRow::UtmZone::fixedAt(fixedZone) : PointRow::OwnZone;
+
+    for (const bool moduleMode : {false, true}) {
+        GeoGrid::FixedUTMZone = moduleMode;
+        PointRow::UtmCells cells;
+        PointRow::UtmZone converted;
+        QCOMPARE(PointRow::toUtm(platform::Str(longitude), platform::Str(latitude), zone, cells, &converted),
+                 PointRow::Outcome::Converted);
+        QCOMPARE(GeoGrid::FixedUTMZone, moduleMode);
+        QCOMPARE(QString::fromStdString(cells.zone), QString::number(shown));
+        QCOMPARE(converted.number, std::abs(shown));
+        QCOMPARE(converted.south, shown < 0);
+        QCOMPARE(converted.fixed, fixed);
+        const reference::Grid expected = reference::forward(longitude, latitude, static_cast<int>(shown));
+        QVERIFY(std::abs(platform::Val(cells.easting) - expected.easting) < 0.002);
+        QVERIFY(std::abs(platform::Val(cells.northing) - expected.northing) < 0.002);
+    }
+    GeoGrid::FixedUTMZone = false;
 }
 
 void PointFileTest::readsCoordinateCell_data()

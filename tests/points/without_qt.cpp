@@ -29,16 +29,16 @@ int main()
           "a geographic header");
 
     // New York, with the published WGS 84 figures, and back.
-    GeoGrid::ZoneRecord record{0, 0, 0};
     PointRow::UtmCells utm;
-    check(PointRow::toUtm("-74", "40.7", record, utm) == PointRow::Outcome::Converted && utm.zone == "18",
+    check(PointRow::toUtm("-74", "40.7", PointRow::OwnZone, utm) == PointRow::Outcome::Converted && utm.zone == "18",
           "-74, 40.7 in zone 18");
     const auto easting = PointRow::readCoordinate(utm.easting);
     const auto northing = PointRow::readCoordinate(utm.northing);
     check(easting && northing && std::abs(*easting - 584482.352) < 0.0005 && std::abs(*northing - 4505935.870) < 0.0005,
           "easting 584482.352, northing 4505935.870");
     PointRow::GeographicCells geographic;
-    check(PointRow::toGeographic(18, utm.easting, utm.northing, record, geographic) == PointRow::Outcome::Converted,
+    check(PointRow::toGeographic(PointRow::UtmZone::typed(18), utm.easting, utm.northing, geographic)
+              == PointRow::Outcome::Converted,
           "zone 18 converts back");
     const auto longitude = PointRow::readCoordinate(geographic.longitude);
     const auto latitude = PointRow::readCoordinate(geographic.latitude);

@@ -21,30 +21,30 @@ constexpr int kZoneMap = 2;
 const std::string kRefused = "The entered UTM zone was not within the range of your data. Nothing was changed.";
 
 // Data-table rows with these longitude texts, every second one unchecked, latitudes 45.
-void fillDataTable(const QStringList& longitudes)
+void longitudesInDataTable(const QStringList& longitudes)
 {
-    platform::Listbox& table = Window1::instance().Listbox1();
+    std::vector<testapp::Row> rows;
+    std::vector<int> checks;
     for (qsizetype i = 0; i < longitudes.size(); ++i) {
-        table.AddRow({platform::Str(i + 1), longitudes[i].toStdString(), "45"});
-        table.SetCellState(table.ListCount() - 1, 0, i % 2 == 0 ? 1 : 0);
+        rows.push_back({platform::Str(i + 1), longitudes[i].toStdString(), "45"});
+        checks.push_back(i % 2 == 0 ? platform::Listbox::Checked : platform::Listbox::Unchecked);
     }
+    testapp::fillDataTable(rows, checks);
 }
 
 // A parsed-file table as the import leaves it for geographic input with the longitude in grid
 // column 2: 0 row number, 1 a name, 2 longitude, 3 latitude, 4 easting, 5 northing, 6 zone,
-// 7 a height; with `header`, row 0 holds the file's first line.
-void fillParsedTable(const QStringList& longitudes, bool header, const std::string& headerLongitude = "Lon")
+// 7 a height; with `header`, row 0 holds the file's first line. No row is checked: the span reads
+// them all the same.
+void longitudesInParsedTable(const QStringList& longitudes, bool header, const std::string& headerLongitude = "Lon")
 {
-    Window1& window = Window1::instance();
-    platform::Listbox& table = window.Listbox2();
-    table.DeleteAllRows();
-    table.SetColumnCount(8);
-    window.locColumns = {0, 2, 3, 4, 5, 6};
-    window.hasHeaderLine = header;
+    std::vector<testapp::Row> rows;
     if (header)
-        table.AddRow({"1", "Name", headerLongitude, "Lat", "Eastings", "Northings", "UTM Zone", "Height"});
-    for (qsizetype i = 0; i < longitudes.size(); ++i)
-        table.AddRow({platform::Str(table.ListCount()), "p", longitudes[i].toStdString(), "45", "", "", "", "12"});
+        rows.push_back({"1", "Name", headerLongitude, "Lat", "Eastings", "Northings", "UTM Zone", "Height"});
+    for (const QString& longitude : longitudes)
+        rows.push_back({platform::Str(rows.size()), "p", longitude.toStdString(), "45", "", "", "", "12"});
+    testapp::fillParsedTable(8, {0, 2, 3, 4, 5, 6}, header, rows,
+                             std::vector<int>(rows.size(), platform::Listbox::Unchecked));
 }
 
 struct Shown {
@@ -160,11 +160,11 @@ void FixedDialogTest::span()
     Window1& window = Window1::instance();
     if (page == kParsedFile) {
         // A longitude in the header row that would widen the span if it were read.
-        fillParsedTable(longitudes, header, "170");
-        fillDataTable({"-170"});
+        longitudesInParsedTable(longitudes, header, "170");
+        longitudesInDataTable({"-170"});
     } else {
-        fillDataTable(longitudes);
-        fillParsedTable(page == kZoneMap ? longitudes : QStringList{"-170"}, false);
+        longitudesInDataTable(longitudes);
+        longitudesInParsedTable(page == kZoneMap ? longitudes : QStringList{"-170"}, false);
     }
     window.TabPanel1().SetValue(page);
 
@@ -214,7 +214,7 @@ void FixedDialogTest::entry()
     QFETCH(QString, entry);
     QFETCH(bool, accepted);
     QFETCH(qint64, zone);
-    fillDataTable(longitudes);
+    longitudesInDataTable(longitudes);
     GeoGrid::FixedUTMZone = !accepted; // the dialog must set the mode either way
 
     showDialog(entry);
@@ -230,7 +230,7 @@ void FixedDialogTest::entry()
 
 void FixedDialogTest::cancelKeepsEarlierZone()
 {
-    fillDataTable({"10", "20"});
+    longitudesInDataTable({"10", "20"});
     showDialog("33");
     QVERIFY(GeoGrid::FixedUTMZone);
 
@@ -243,7 +243,7 @@ void FixedDialogTest::cancelKeepsEarlierZone()
 
 void FixedDialogTest::proposalSelectedAndFocused()
 {
-    fillDataTable({"10", "20"});
+    longitudesInDataTable({"10", "20"});
     bool focused = false;
     std::string selected;
     testing::queueModal([&](platform::Window& window) {
@@ -281,7 +281,7 @@ void FixedDialogTest::keyboard()
     QFETCH(bool, fixed);
     QFETCH(qint64, zone);
     QFETCH(bool, refused);
-    fillDataTable({"10", "20"});
+    longitudesInDataTable({"10", "20"});
     GeoGrid::FixedUTMZone = !fixed;
 
     testing::queueModal([&](platform::Window& window) {

@@ -66,15 +66,14 @@ void checkPoint(const platform::Listbox& table, std::int64_t row, std::int64_t z
 }
 
 // Data-table rows of these points as typed in geographic entry mode, UTM cells empty.
-void fillDataTable(const Points& points)
+void pointsInDataTable(const Points& points)
 {
-    platform::Listbox& table = Window1::instance().Listbox1();
-    for (const QPointF& p : points) {
-        table.AddRow({platform::Str(table.ListCount() + 1), platform::Str(p.x()), platform::Str(p.y())});
-        table.SetCellState(table.ListCount() - 1, 0, 1);
-    }
-    GeoGrid::npts = table.ListCount();
-    GeoGrid::resizePts();
+    const std::int64_t before = Window1::instance().Listbox1().ListCount();
+    std::vector<testapp::Row> rows;
+    for (const QPointF& p : points)
+        rows.push_back({platform::Str(before + static_cast<std::int64_t>(rows.size()) + 1), platform::Str(p.x()),
+                        platform::Str(p.y())});
+    testapp::fillDataTable(rows);
 }
 
 // Parsed-file layouts the import builds from a grid of row number, name, the two coordinate
@@ -84,33 +83,24 @@ using LocColumns = std::array<std::int64_t, 6>;
 const LocColumns kGeographicInput{0, 2, 3, 4, 5, 6};
 const LocColumns kUtmInput{0, 5, 6, 2, 3, 4};
 
-void fillParsedTable(const Points& points, const LocColumns& layout, bool header)
+void pointsInParsedTable(const Points& points, const LocColumns& layout, bool header)
 {
-    Window1& window = Window1::instance();
-    platform::Listbox& table = window.Listbox2();
-    table.DeleteAllRows();
-    table.SetColumnCount(8);
-    window.locColumns = layout;
-    window.hasHeaderLine = header;
+    std::vector<testapp::Row> rows;
+    if (header)
+        rows.push_back({"1", "Name", "-170", "80", "Eastings", "Northings", "UTM Zone", "Height"});
     const auto& at = layout;
-    if (header) {
-        table.AddRow({"1", "Name", "-170", "80", "Eastings", "Northings", "UTM Zone", "Height"});
-        table.SetCellState(0, 0, 1);
-    }
     for (const QPointF& p : points) {
-        const std::int64_t row = table.ListCount();
-        table.AddRow();
-        table.SetCell(row, 0, platform::Str(row));
-        table.SetCell(row, 1, "station " + platform::Str(row));
-        table.SetCell(row, 7, "12.5");
-        table.SetCell(row, at[1], platform::Str(p.x()));
-        table.SetCell(row, at[2], platform::Str(p.y()));
+        const std::string row = platform::Str(rows.size());
+        testapp::Row cells{row, "station " + row, "", "", "", "", "", "12.5"};
+        cells[static_cast<std::size_t>(at[1])] = platform::Str(p.x());
+        cells[static_cast<std::size_t>(at[2])] = platform::Str(p.y());
         // What the import computed before: stale values the commands must replace.
-        table.SetCell(row, at[3], "1");
-        table.SetCell(row, at[4], "2");
-        table.SetCell(row, at[5], "5");
-        table.SetCellState(row, 0, 1);
+        cells[static_cast<std::size_t>(at[3])] = "1";
+        cells[static_cast<std::size_t>(at[4])] = "2";
+        cells[static_cast<std::size_t>(at[5])] = "5";
+        rows.push_back(cells);
     }
+    testapp::fillParsedTable(8, layout, header, rows);
 }
 
 // Every cell of a table, to see what a command left alone.
@@ -225,7 +215,7 @@ void ZoneCommandsTest::fixedZone()
     QFETCH(QString, entry);
     QFETCH(QStringList, zones);
     QFETCH(QList<double>, meridians);
-    fillDataTable(points);
+    pointsInDataTable(points);
     const platform::Listbox& table = Window1::instance().Listbox1();
 
     QVERIFY(runFixed(entry));
@@ -322,7 +312,7 @@ void ZoneCommandsTest::variableGivesOwnSignedZones()
     const Points points{{-74, 40.7}, {151.2, -33.9}, {3, 0}, {10, -10}, {5, 60}, {-180, 10}, {-71.06, -0.5}};
     const QStringList zones{"18", "-56", "31", "-32", "31", "1", "-19"};
     const QList<double> meridians{-75, 153, 3, 9, 7.5, -177, -69};
-    fillDataTable(points);
+    pointsInDataTable(points);
     const platform::Listbox& table = Window1::instance().Listbox1();
     // First everything in one zone, so that Variable has something to undo.
     QVERIFY(runFixed("31"));
@@ -378,8 +368,8 @@ void ZoneCommandsTest::parsedTable()
     Window1& window = Window1::instance();
     const Points points{{-74, 40.7}, {-71.06, -42.36}, {151.2, -33.9}};
     const LocColumns& layout = utmInput ? kUtmInput : kGeographicInput;
-    fillParsedTable(points, layout, header);
-    fillDataTable({{10, 10}});
+    pointsInParsedTable(points, layout, header);
+    pointsInDataTable({{10, 10}});
     const auto dataTableBefore = cells(window.Listbox1());
     const platform::Listbox& parsed = window.Listbox2();
     const auto before = cells(parsed);
@@ -444,8 +434,8 @@ void ZoneCommandsTest::eachTableItsOwnRows()
         dataPoints.append(dataTable[i].point);
     for (int i = 0; i < parsedRows; ++i)
         parsedPoints.append(parsedTable[i].point);
-    fillDataTable(dataPoints);
-    fillParsedTable(parsedPoints, kGeographicInput, false);
+    pointsInDataTable(dataPoints);
+    pointsInParsedTable(parsedPoints, kGeographicInput, false);
     window.TabPanel1().SetValue(page);
     const bool data = page == kTable;
     const platform::Listbox& shown = data ? window.Listbox1() : window.Listbox2();
@@ -469,8 +459,8 @@ void ZoneCommandsTest::eachTableItsOwnRows()
 void ZoneCommandsTest::zoneMapPage()
 {
     Window1& window = Window1::instance();
-    fillDataTable({{100, 10}, {120, -10}});
-    fillParsedTable({{-100, 10}}, kGeographicInput, true);
+    pointsInDataTable({{100, 10}, {120, -10}});
+    pointsInParsedTable({{-100, 10}}, kGeographicInput, true);
     window.TabPanel1().SetValue(kZoneMap);
     const auto dataBefore = cells(window.Listbox1());
     const auto parsedBefore = cells(window.Listbox2());
@@ -532,7 +522,7 @@ void ZoneCommandsTest::notTakenKeepsEarlierFixedZone()
 {
     QFETCH(QString, entry);
     QFETCH(bool, refused);
-    fillDataTable({{10, 45}, {20, -10}});
+    pointsInDataTable({{10, 45}, {20, -10}});
     const platform::Listbox& table = Window1::instance().Listbox1();
     QVERIFY(runFixed("34"));
     const auto fixedCells = cells(table);
@@ -551,7 +541,7 @@ void ZoneCommandsTest::notTakenKeepsEarlierFixedZone()
 void ZoneCommandsTest::newFileEndsModeKeepsMarks()
 {
     Window1& window = Window1::instance();
-    fillDataTable({{10, 45}});
+    pointsInDataTable({{10, 45}});
     QVERIFY(runFixed("32"));
     testing::queueModal([](platform::Window& w) { static_cast<SelectDatumDialog&>(w).PushButton1().Push(); });
 
@@ -579,8 +569,8 @@ void ZoneCommandsTest::oneViewUpdate()
     Points points;
     for (int i = 0; i < 200; ++i)
         points.append({10 + i * 0.05, -50 + i * 0.5});
-    fillDataTable(points);
-    fillParsedTable(points, kGeographicInput, true);
+    pointsInDataTable(points);
+    pointsInParsedTable(points, kGeographicInput, true);
     window.TabPanel1().SetValue(page);
     const platform::Listbox& table = page == kTable ? window.Listbox1() : window.Listbox2();
     QSignalSpy changed(table.model(), &QAbstractItemModel::dataChanged);
