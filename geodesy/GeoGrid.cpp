@@ -257,16 +257,35 @@ ForwardRule forwardRule(double longitude, double latitude)
     return {zone, projection, meridianDegrees(latitude, longitude, ownMeridianDegrees(zone))};
 }
 
+// sin 2x, 4x, 6x and 8x from sin 2x and cos 2x by the angle-sum rules: the series below take the
+// sines of an angle's even multiples, and one sine and cosine cost far less than four sines. The
+// multiples above 2x carry coefficients of 1e-5 and less, so the bits the rules lose on them move
+// a few answers in a million by their last bit. sin 2x itself comes from the library, not from
+// 2 sin x cos x: that would move thousands.
+struct EvenSines {
+    double s2;
+    double s4;
+    double s6;
+    double s8;
+};
+
+EvenSines evenSines(double sin2, double cos2)
+{
+    const double sin4 = 2 * sin2 * cos2;
+    const double cos4 = (cos2 - sin2) * (cos2 + sin2);
+    return {sin2, sin4, sin4 * cos2 + cos4 * sin2, 2 * sin4 * cos4};
+}
+
 // Transverse Mercator, latitude of origin on the equator. phi, lambda and lambda0 in radians.
 void forwardTransverseMercator(double phi, double lambda, double lambda0, const Ellipsoid& el, double& easting,
                                double& northing)
 {
-    // Meridian arc from the equator.
-    const double M =
-        a * (el.c0 * phi - el.c1 * std::sin(2 * phi) + el.c2 * std::sin(4 * phi) - el.c3 * std::sin(6 * phi));
-
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
+    // Meridian arc from the equator.
+    const EvenSines arc = evenSines(std::sin(2 * phi), std::cos(2 * phi));
+    const double M = a * (el.c0 * phi - el.c1 * arc.s2 + el.c2 * arc.s4 - el.c3 * arc.s6);
+
     const double tanPhi = sinPhi / cosPhi;
     const double A = (lambda - lambda0) * cosPhi;
     const double N = a / std::sqrt(1 - el.e2 * sinPhi * sinPhi); // radius in the prime vertical
@@ -312,8 +331,8 @@ void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& 
 {
     const double M = y / utmScale;
     const double mu = M / el.arcRadius; // rectifying latitude
-    const double phi1 =
-        mu + el.f2 * std::sin(2 * mu) + el.f4 * std::sin(4 * mu) + el.f6 * std::sin(6 * mu) + el.f8 * std::sin(8 * mu);
+    const EvenSines foot = evenSines(std::sin(2 * mu), std::cos(2 * mu));
+    const double phi1 = mu + el.f2 * foot.s2 + el.f4 * foot.s4 + el.f6 * foot.s6 + el.f8 * foot.s8;
 
     const double sinPhi1 = std::sin(phi1);
     const double cosPhi1 = std::cos(phi1);
