@@ -3,6 +3,7 @@
 // quoted fields) and checks what must hold for every file, beyond the sanitizers' own checks.
 
 #include "points/ColumnFile.h"
+#include "text/Text.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string_view field : fields.shown)
             require(inside(field, line) || inside(field, fields.unquoted));
         if (fileKind == LineKind::NoSeparator)
-            require(fields.shown.size() == 1 && fields.shown.front() == ColumnFile::trimmedView(line));
+            require(fields.shown.size() == 1 && fields.shown.front() == platform::TrimmedView(line));
         else
             require(static_cast<std::int64_t>(fields.shown.size())
                     == std::min<std::int64_t>(ColumnFile::fieldCount(line, fileKind), columns - 1));

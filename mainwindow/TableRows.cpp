@@ -16,10 +16,12 @@ Converter::Converter(platform::Listbox& table, const PointColumns& at, Leave lea
 
 Outcome Converter::toUtm(std::int64_t row)
 {
+    // A refused zone leaves the row as it is; so do cells without numbers, which the conversion
+    // finds as it reads them.
+    if (leave_ == Leave::RowsWithoutPoint && PointRow::refusedZoneCell(table_.Cell(row, at_.zone)))
+        return Outcome::NoNumber;
     first_ = table_.Cell(row, at_.longitude);
     second_ = table_.Cell(row, at_.latitude);
-    if (leave_ == Leave::RowsWithoutPoint && !PointRow::holdsPoint(first_, second_, table_.Cell(row, at_.zone)))
-        return Outcome::NoNumber;
     PointRow::UtmZone converted;
     const Outcome outcome = PointRow::toUtm(first_, second_, forward_, utm_, &converted);
     if (outcome == Outcome::NoNumber && leave_ != Leave::Nothing)

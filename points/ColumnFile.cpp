@@ -1,5 +1,6 @@
 #include "points/ColumnFile.h"
 
+#include "text/Text.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@ bool holds(std::string_view line, char c)
 {
     return !line.empty() && std::memchr(line.data(), c, line.size()) != nullptr;
 }
-
-bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Blanks that may stand before a field's opening quote: spaces and tabs, the separator excepted.
 bool leadsField(char c, char separator) { return (c == ' ' || c == '\t') && c != separator; }
@@ -292,27 +291,17 @@ void shownFields(std::string_view line, char separator, std::size_t limit, Field
     if (limit == 0)
         return;
     if (separator == '\0') {
-        fields.shown.push_back(trimmedView(line));
+        fields.shown.push_back(platform::TrimmedView(line));
         return;
     }
     forEachField(line, separator, [&](std::string_view field) {
-        field = trimmedView(field);
+        field = platform::TrimmedView(field);
         const bool quoted = !field.empty() && field.front() == '"';
         fields.shown.push_back(quoted ? unquotedText(field, line.size(), fields) : field);
         return fields.shown.size() < limit;
     });
 }
 
-std::string_view trimmedView(std::string_view text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlankChar(text[begin]))
-        ++begin;
-    while (end > begin && isBlankChar(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 std::string columnWidths(std::int64_t columns)
 {

@@ -85,9 +85,6 @@ struct Fields {
 // until the next call with it or a change of `line`.
 void shownFields(std::string_view line, char separator, std::size_t limit, Fields& fields);
 
-// `text` without leading and trailing spaces, tabs, CR and LF: the view platform::Trim copies.
-std::string_view trimmedView(std::string_view text);
-
 // Column widths of 80 pixels for `columns` columns: "80" and ",80" for each further column
 // ("80" alone for 1 column or fewer).
 std::string columnWidths(std::int64_t columns);

@@ -96,11 +96,11 @@ std::optional<double> readCoordinate(std::string_view text)
     return negative ? -value : value;
 }
 
+bool refusedZoneCell(std::string_view zoneCell) { return !zoneCell.empty() && !isValidZone(readZone(zoneCell)); }
+
 bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, std::string_view zoneCell)
 {
-    if (!zoneCell.empty() && !isValidZone(readZone(zoneCell)))
-        return false;
-    return readCoordinate(longitudeCell) && readCoordinate(latitudeCell);
+    return !refusedZoneCell(zoneCell) && readCoordinate(longitudeCell) && readCoordinate(latitudeCell);
 }
 
 std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }

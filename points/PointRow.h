@@ -47,6 +47,9 @@ std::optional<double> readCoordinate(std::string_view text);
 // hold numbers, and its zone cell, when there is one, is not refused (0, beyond 61 or not a number).
 // A row whose zone was refused has no longitude and latitude of its own.
 bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, std::string_view zoneCell);
+// Whether a zone cell says that its row's zone was refused: it is not empty, and 0, beyond 61 or
+// not a number.
+bool refusedZoneCell(std::string_view zoneCell);
 // The zone without its sign (the Integer's lowest value, which has no opposite, gives its highest).
 std::int64_t unsignedZone(std::int64_t zone);
 // A zone cell or field as a zone number: its number truncated toward zero, sign kept.

@@ -332,7 +332,7 @@ std::int64_t Trunc(double x)
     return static_cast<std::int64_t>(x);
 }
 
-std::string Trim(std::string_view text)
+std::string_view TrimmedView(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -340,8 +340,10 @@ std::string Trim(std::string_view text)
         ++begin;
     while (end > begin && isTrimmed(text[end - 1]))
         --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
+
+std::string Trim(std::string_view text) { return std::string(TrimmedView(text)); }
 
 bool TextEquals(std::string_view a, std::string_view b)
 {

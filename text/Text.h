@@ -50,6 +50,8 @@ std::int64_t Trunc(double x);
 
 // Removes leading and trailing spaces, tabs, CR and LF.
 std::string Trim(std::string_view text);
+// The same without a copy: the part of `text` that Trim keeps.
+std::string_view TrimmedView(std::string_view text);
 
 // 1-based position (in bytes of the UTF-8 text) of the first occurrence of `find` in `source`,
 // ignoring ASCII letter case; 0 when absent. An empty `find` gives 1 for any source.
