@@ -1,5 +1,9 @@
 #include "app/About.h"
 
+#include "app/Version.h"
+
+#include <string>
+
 About& About::instance() { return platform::ImplicitInstance<About>("About.About"); }
 
 void About::Layout()
@@ -32,12 +36,14 @@ void About::CreateControls0()
     name.SetTextSize(18);
     name.SetBold(true);
 
-    auto& version = AddControl<platform::Label>("Label2");
-    version.SetBounds(20, 36, 802, 53);
-    version.SetTabIndex(1);
-    version.SetText("v. 1.5.1\r\rFormulas after J. P. Snyder (USGS); zone map from Natural Earth data.");
-    version.SetTextAlign(platform::Label::AlignCenter);
-    version.SetMultiLine(true);
+    auto& versionLabel = AddControl<platform::Label>("Label2");
+    versionLabel.SetBounds(20, 36, 802, 53);
+    versionLabel.SetTabIndex(1);
+    // The version is project()'s, as the application object's version data are: one number to bump.
+    versionLabel.SetText(std::string("v. ") + version::Short +
+                         "\r\rFormulas after J. P. Snyder (USGS); zone map from Natural Earth data.");
+    versionLabel.SetTextAlign(platform::Label::AlignCenter);
+    versionLabel.SetMultiLine(true);
 
     auto& help = AddControl<platform::TextArea>("TextArea1");
     help.SetBounds(20, 101, 802, 358);

@@ -138,6 +138,9 @@ public:
     bool CopySelectedRows();
 
     // --- Cell editor ----------------------------------------------------------------------------
+    // A cell the user edits holds one line: a tab, CR or LF typed or pasted into the editor is
+    // kept as a space, so that a row written as tab-separated text keeps its fields and lines.
+    // Writes from code keep their text as given.
     // Scrolls to the cell and opens the editor on it with its text selected, whatever the cell's
     // type. An editor open elsewhere is closed first as leaving its cell does (CellTextChange
     // raised when its text changed). Works on a list box that is not shown.

@@ -557,7 +557,13 @@ bool ListboxModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     const int row = index.row(), column = index.column();
     if (role == Qt::EditRole) {
-        const std::string typed = value.toString().toStdString();
+        // A cell is one line: a tab or line break typed or pasted into its editor (which shows
+        // it as blank space) becomes a space. Kept, it would split the cell into fields or lines
+        // wherever its row is written as tab-separated text.
+        QString line = value.toString();
+        for (const char breaking : {'\t', '\r', '\n'})
+            line.replace(QLatin1Char(breaking), QLatin1Char(' '));
+        const std::string typed = line.toStdString();
         if (text(row, column) == typed)
             return true;
         setText(row, column, typed);

@@ -146,8 +146,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // EditRole is the user's edit (raises userEdited when the text changed); CheckStateRole the
-    // user's click on a check box.
+    // EditRole is the user's edit (raises userEdited when the text changed), stored with its tabs,
+    // CRs and LFs as spaces; CheckStateRole the user's click on a check box.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:

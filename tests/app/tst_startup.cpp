@@ -1,5 +1,6 @@
 // Start-up, step by step as main() runs it: what each step leaves behind, the state the user meets
-// once the program is up, the text file type the choosers filter on, and the version data.
+// once the program is up, the text file type the choosers filter on, and the version data and label,
+// which follow project() in CMakeLists.txt.
 
 #include "app/About.h"
 #include "app/App.h"
@@ -11,6 +12,8 @@
 #include "platform/Testing.h"
 #include "platform/Window.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -29,6 +32,18 @@ std::vector<std::string> openWindowNames()
 
 const QStringList kExtensions = {".txt", ".asc", ".ascii", ".bas", ".c",  ".class", ".cp", ".cpp", ".h",
                                  ".hp",  ".hpp", ".i3",    ".java", ".m2", ".m3",    ".mak", ".text"};
+
+// The version project() gives in the top-level CMakeLists.txt, read from that file itself: the one
+// place the version is written. Empty when the file or the line cannot be read.
+QStringList projectVersion()
+{
+    QFile file(QStringLiteral(GRIDWELL_TEST_DATA "/../CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression line(QStringLiteral(R"(project\(\s*Gridwell\s+VERSION\s+(\d+)\.(\d+)\.(\d+)\b)"));
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.readAll()));
+    return match.hasMatch() ? QStringList{match.captured(1), match.captured(2), match.captured(3)} : QStringList{};
+}
 
 } // namespace
 
@@ -95,8 +110,11 @@ void StartupTest::stateTheUserMeets()
     QVERIFY(about.IsOpen());
     QVERIFY(about.widget()->isVisible());
     QCOMPARE(about.Label1().Text(), std::string("Gridwell"));
-    // Fixed designer text, whatever the version data say.
-    QVERIFY(about.Label2().Text().starts_with("v. 1.5.1\r\r"));
+    // One version: the label shows project()'s, as the version data do.
+    const QStringList version = projectVersion();
+    QCOMPARE(version.size(), 3);
+    const std::string label = about.Label2().Text();
+    QVERIFY2(label.starts_with("v. " + version.join(QLatin1Char('.')).toStdString() + "\r\r"), label.c_str());
 }
 
 void StartupTest::textFileType()
@@ -138,10 +156,13 @@ void StartupTest::chooserOffersTextAndAllFiles()
 void StartupTest::versionData()
 {
     const App& app = App::instance();
-    QCOMPARE(app.MajorVersion, 1);
-    QCOMPARE(app.MinorVersion, 6);
-    QCOMPARE(app.BugVersion, 0);
-    QCOMPARE(app.ShortVersion, std::string("1.6.0"));
+    const QStringList version = projectVersion();
+    QCOMPARE(version.size(), 3);
+    QCOMPARE(app.MajorVersion, version[0].toInt());
+    QCOMPARE(app.MinorVersion, version[1].toInt());
+    QCOMPARE(app.BugVersion, version[2].toInt());
+    QCOMPARE(app.ShortVersion, version.join(QLatin1Char('.')).toStdString());
+    QCOMPARE(app.LongVersion, "Gridwell " + app.ShortVersion);
     QCOMPARE(app.StageCode, 3);
     QCOMPARE(app.NonReleaseVersion, 13);
     QVERIFY(platform::Application::Current() == &app);

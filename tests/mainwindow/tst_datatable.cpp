@@ -2,13 +2,18 @@
 // and grow the table, "add row" and "delete row" keep the row count the conversions rely on.
 #include "TestApp.h"
 
+#include "mainwindow/DataTable.h"
+#include "mainwindow/SelectDatumDialog.h"
 #include "platform/Application.h"
 #include "text/Text.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using platform::testing::pressKeyInCell;
@@ -67,6 +72,8 @@ private slots:
     void numbersKeepGapsAndRepeat();
     void stripes();
     void menuCommandEndsOpenEdit();
+    void pastedCellsStayOneCell_data();
+    void pastedCellsStayOneCell();
     void closingWindowRunsNoHandler();
 };
 
@@ -346,6 +353,61 @@ void DataTableTest::menuCommandEndsOpenEdit()
 
     QCOMPARE(listbox.Cell(0, 1), std::string("-74"));
     QCOMPARE(listbox.Cell(0, 3), std::string("18"));
+}
+
+void DataTableTest::pastedCellsStayOneCell_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("longitude");
+    QTest::newRow("two spreadsheet cells") << "12\t34" << "12 34";
+    QTest::newRow("a spreadsheet column") << "12\r\n34\r\n" << "12  34  ";
+}
+
+// Spreadsheet cells pasted into a longitude cell stay in that cell: the row holds no point, Save
+// Table writes it as one line of five fields, and File > Open gives the same row back, the typed
+// latitude with it.
+void DataTableTest::pastedCellsStayOneCell()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, longitude);
+    Window1& window = Window1::instance();
+    platform::Listbox& listbox = tableWithRows(window, 1);
+    window.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.widget()));
+
+    QGuiApplication::clipboard()->setText(pasted);
+    listbox.EditCell(0, DataTable::Longitude);
+    QWidget* editor = listbox.editorWidget();
+    QVERIFY(editor);
+    editor->setFocus();
+    QVERIFY(platform::ChooseMenuItem("EditPaste"));
+    listbox.CommitEdit();
+    typeIntoCell(listbox, 0, DataTable::Latitude, "50");
+
+    const testapp::Row row{"1", longitude.toStdString(), "50", "", "", ""};
+    for (std::int64_t column = DataTable::Longitude; column <= DataTable::Northing; ++column)
+        QCOMPARE(QString::fromStdString(listbox.Cell(0, column)), QString::fromStdString(row[column]));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("pasted.txt");
+    platform::testing::queueChooser(path.toStdString());
+    QVERIFY(window.RunMenuHandler("FileSaveTable"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines[1].split('\t'), (QList<QByteArray>{longitude.toUtf8(), "50", "", "", ""}));
+
+    platform::testing::queueChooser(path.toStdString());
+    platform::testing::queueModal([](platform::Window& dialog) {
+        static_cast<SelectDatumDialog&>(dialog).PushButton1().Push(); // Okay on WGS 84
+    });
+    QVERIFY(window.RunMenuHandler("FileOpen"));
+    QCOMPARE(listbox.ListCount(), std::int64_t(1));
+    for (std::int64_t column = DataTable::Longitude; column <= DataTable::Northing; ++column)
+        QCOMPARE(QString::fromStdString(listbox.Cell(0, column)), QString::fromStdString(row[column]));
+    QVERIFY(platform::testing::queuesEmpty());
 }
 
 void DataTableTest::closingWindowRunsNoHandler()

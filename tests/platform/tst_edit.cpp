@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Listbox.h"
+#include "platform/Testing.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -82,6 +83,8 @@ private slots:
     void listboxKeys();
     void longCellEditor_data();
     void longCellEditor();
+    void cellHoldsOneLine_data();
+    void cellHoldsOneLine();
     void elsewhereNothing();
 
 private:
@@ -311,6 +314,54 @@ void EditTest::longCellEditor()
     if (!copiedWhole)
         QCOMPARE(clipboard(), QStringLiteral("on the clipboard"));
     QCOMPARE(list.Cell(1, 2), cell == "whole" ? whole : cell.toStdString());
+}
+
+enum class Entry { EditPaste, CtrlV, Typed };
+
+void EditTest::cellHoldsOneLine_data()
+{
+    // Text that reaches a cell editor, opened with the cell's text all selected, and what the cell
+    // holds once the edit ends: every tab, CR and LF a space.
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("longCell"); // the cell opens as a preview of its start
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("two spreadsheet cells, Edit > Paste") << int(Entry::EditPaste) << false << "12\t34" << "12 34";
+    QTest::newRow("two spreadsheet cells, Ctrl+V") << int(Entry::CtrlV) << false << "12\t34" << "12 34";
+    QTest::newRow("two spreadsheet rows") << int(Entry::EditPaste) << false << "12\t34\r\n56\t78\r\n"
+                                          << "12 34  56 78  ";
+    QTest::newRow("CR and LF line ends") << int(Entry::CtrlV) << false << "a\rb\nc" << "a b c";
+    QTest::newRow("pasted over a long cell") << int(Entry::EditPaste) << true << "12\t34" << "12 34";
+    QTest::newRow("typed") << int(Entry::Typed) << false << "1\t2\n" << "1 2 ";
+}
+
+// Kept, a tab or line break would split the cell wherever its row is written as tab-separated
+// text, and the file would read back as other points.
+void EditTest::cellHoldsOneLine()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, longCell);
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    platform::Listbox& list = window_->list();
+    list.SetCell(1, 2, longCell ? std::string(150'000, '7') : std::string("b2"));
+
+    if (Entry(entry) == Entry::Typed) {
+        platform::testing::typeIntoCell(list, 1, 2, text.toStdString());
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        list.EditCell(1, 2);
+        QWidget* editor = list.editorWidget();
+        QVERIFY(editor);
+        editor->setFocus();
+        if (Entry(entry) == Entry::CtrlV)
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        else
+            QVERIFY(platform::EditFocused(EditAction::Paste));
+        list.CommitEdit();
+    }
+
+    QCOMPARE(QString::fromStdString(list.Cell(1, 2)), cell);
 }
 
 void EditTest::elsewhereNothing()
