@@ -200,6 +200,53 @@ void BM_GeoGrid_utm2ll_otherProjections(benchmark::State& state)
     setPointCounters(state);
 }
 
+// Points within 2 mm of the Norway and Svalbard areas' edges in latitude (56, 64 and 72 N), both
+// sides, through zone-cell records: where the areas change the meridian, utm2ll decides on the
+// point the forward series give the grid coordinates of exactly, a few forward conversions more.
+// No goal; the figure shows what that costs.
+const TypedPoints& areaEdgePoints()
+{
+    static const TypedPoints p = [] {
+        constexpr std::size_t count = pointCount;
+        constexpr double edges[] = {56.0, 64.0, 72.0};
+        constexpr double twoMillimetres = 0.002 / 111320.0; // degrees of latitude
+        TypedPoints q;
+        std::mt19937_64 rng(20261213);
+        setWgs84();
+        for (std::size_t i = 0; i < count; ++i) {
+            const double edge = edges[i % 3];
+            const double lon = std::uniform_real_distribution<double>(0.0, edge == 72.0 ? 42.0 : 12.0)(rng);
+            const double lat = edge + std::uniform_real_distribution<double>(-twoMillimetres, twoMillimetres)(rng);
+            GeoGrid::ZoneRecord zone{0, 0, 0};
+            double easting = 0;
+            double northing = 0;
+            GeoGrid::ll2utm(lon, lat, easting, northing, zone);
+            q.easting.push_back(easting);
+            q.northing.push_back(northing);
+            q.zone.push_back({0, zone[1], GeoGrid::NorthernHemisphereBand});
+        }
+        return q;
+    }();
+    return p;
+}
+
+void BM_GeoGrid_utm2ll_areaEdges(benchmark::State& state)
+{
+    const TypedPoints& p = areaEdgePoints();
+    setWgs84();
+    std::vector<double> lon(pointCount);
+    std::vector<double> lat(pointCount);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < pointCount; ++i) {
+            GeoGrid::utm2ll(p.easting[i], p.northing[i], lon[i], lat[i], p.zone[i]);
+        }
+        benchmark::DoNotOptimize(lon.data());
+        benchmark::DoNotOptimize(lat.data());
+        benchmark::ClobberMemory();
+    }
+    setPointCounters(state);
+}
+
 // PROJ converts in place, so each pass starts from a fresh copy of the input (untimed).
 void runProj(benchmark::State& state, PJ_DIRECTION direction, const std::vector<double>& x0,
              const std::vector<double>& y0)
@@ -238,6 +285,7 @@ BENCHMARK(BM_PROJ_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoGrid_utm2ll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PROJ_inverse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoGrid_utm2ll_otherProjections)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoGrid_utm2ll_areaEdges)->Unit(benchmark::kMillisecond);
 
 // Keeps the CPU time per point of every benchmark (the best of its repetitions) for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -310,6 +358,12 @@ int main(int argc, char** argv)
     if (other != reporter.nsPerPoint.end()) {
         std::printf("utm2ll of special-area and polar points through zone-cell records: %.1f ns/point\n",
                     other->second);
+    }
+    const auto edges = reporter.nsPerPoint.find("BM_GeoGrid_utm2ll_areaEdges");
+    if (edges != reporter.nsPerPoint.end()) {
+        std::printf("utm2ll of points within 2 mm of the special areas' edges through zone-cell records: %.1f "
+                    "ns/point\n",
+                    edges->second);
     }
     return 0;
 }

@@ -17,7 +17,6 @@
 #include "ProgramBench.h"
 #include "import/ParseTextFileWindow.h"
 #include "points/ColumnFile.h"
-#include "text/TextLines.h"
 
 #include "ProcessMemory.h"
 
@@ -45,7 +44,7 @@ using bench::statusKilobytes;
 // Points of zone 33 (12 to 18 degrees east), from the equator to 60 degrees north, with the
 // digits a survey file has; the UTM file holds grid coordinates of the same zone. cs2cs gets the
 // same numbers, one point a line. The quoted file is the geographic one as a spreadsheet writes
-// names with commas.
+// names with commas; in the other, each name is a cell of two lines.
 void writeInputs()
 {
     std::mt19937_64 random(33);
@@ -56,19 +55,22 @@ void writeInputs()
     std::FILE* utm = std::fopen(pathOf("utm.csv").toLocal8Bit().constData(), "w");
     std::FILE* utmPlain = std::fopen(pathOf("cs2cs-utm.txt").toLocal8Bit().constData(), "w");
     std::FILE* quoted = std::fopen(pathOf("quoted.csv").toLocal8Bit().constData(), "w");
+    std::FILE* twoLines = std::fopen(pathOf("two-lines.csv").toLocal8Bit().constData(), "w");
     std::fputs("name,lon,lat,height\n", geographic);
     std::fputs("name,lon,lat,height\n", quoted);
+    std::fputs("name,lon,lat,height\r\n", twoLines);
     std::fputs("zone,easting,northing\n", utm);
     for (int i = 0; i < Lines; ++i) {
         const double lon = longitude(random), lat = latitude(random), h = height(random);
         const double e = easting(random), n = northing(random);
         std::fprintf(geographic, "P%07d,%.6f,%.6f,%.2f\n", i, lon, lat, h);
         std::fprintf(quoted, "\"P%07d, \"\"east\"\"\",%.6f,%.6f,%.2f\n", i, lon, lat, h);
+        std::fprintf(twoLines, "\"P%07d\nHarbour entrance\",%.6f,%.6f,%.2f\r\n", i, lon, lat, h);
         std::fprintf(geographicPlain, "%.6f\t%.6f\n", lon, lat);
         std::fprintf(utm, "33,%.3f,%.3f\n", e, n);
         std::fprintf(utmPlain, "%.3f\t%.3f\n", e, n);
     }
-    for (std::FILE* file : {geographic, geographicPlain, utm, utmPlain, quoted})
+    for (std::FILE* file : {geographic, geographicPlain, utm, utmPlain, quoted, twoLines})
         std::fclose(file);
 }
 
@@ -177,8 +179,8 @@ BENCHMARK_CAPTURE(BM_Import, UtmZoneColumn, "utm.csv", true)
     ->UseManualTime()
     ->Iterations(3);
 
-// The import's split of a million lines alone, as the two passes over the file make it: the
-// separator and the column count, then the fields of each line. Quotes must cost a file without
+// The import's split of a million records alone, as the two passes over the file make it: the
+// separator and the column count, then the fields of each record. Quotes must cost a file without
 // any nothing measurable.
 void BM_Split(benchmark::State& state, const char* file)
 {
@@ -193,11 +195,11 @@ void BM_Split(benchmark::State& state, const char* file)
     for (auto _ : state) {
         const ColumnFile::Shape shape = ColumnFile::scan(whole);
         const auto limit = static_cast<std::size_t>(ColumnFile::gridColumns(shape) - 1);
-        platform::TextLines lines(whole);
-        std::string_view line;
+        ColumnFile::Records records(whole, shape.separator);
+        std::string_view record;
         std::size_t shown = 0;
-        while (lines.Next(line)) {
-            ColumnFile::shownFields(line, shape.separator, limit, fields);
+        while (records.Next(record)) {
+            ColumnFile::shownFields(record, shape.separator, limit, fields);
             shown += fields.shown.size();
         }
         benchmark::DoNotOptimize(shown);
@@ -205,6 +207,7 @@ void BM_Split(benchmark::State& state, const char* file)
 }
 BENCHMARK_CAPTURE(BM_Split, Unquoted, "geographic.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_Split, QuotedNames, "quoted.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_Split, NamesOfTwoLines, "two-lines.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // PROJ's command-line converter on the same million points, input and output in files.
 void BM_Cs2cs(benchmark::State& state, const char* input, bool inverse)

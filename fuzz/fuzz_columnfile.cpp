@@ -1,6 +1,8 @@
-// Fuzz target: any bytes as a column file. Splits the text as the import does (lines, line kinds,
-// field counts, the separator most lines vote for, the column count, the fields each line shows,
-// quoted fields) and checks what must hold for every file, beyond the sanitizers' own checks.
+// Fuzz target: any bytes as a column file. Splits the text as the import does (records, line
+// kinds, field counts, the separator most records vote for, the column count, the fields each
+// record shows, quoted fields and their line breaks, the line each record starts on) and checks
+// what must hold for every file, beyond the sanitizers' own checks; writes each record's fields
+// back as the parsed-file save does and reads them again.
 
 #include "points/ColumnFile.h"
 #include "text/Text.h"
@@ -55,6 +57,17 @@ std::string quotedLine(const std::vector<std::string_view>& fields)
     return line;
 }
 
+// The line ends inside a record: LF, CRLF and CR, as TextLines cuts lines.
+std::int64_t lineBreaks(std::string_view record)
+{
+    std::int64_t breaks = 0;
+    for (std::size_t at = 0; at < record.size(); ++at) {
+        if (record[at] == '\n' || (record[at] == '\r' && (at + 1 == record.size() || record[at + 1] != '\n')))
+            ++breaks;
+    }
+    return breaks;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -68,25 +81,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineKind fileKind = kindOf(shape.separator);
     require((fileKind == LineKind::NoSeparator) == (shape.separator == '\0'));
 
-    platform::TextLines lines(text);
+    // The votes, on records cut before the separator is known.
+    std::array<std::int64_t, 3> votes{};
+    {
+        ColumnFile::Records records(text, '\0');
+        std::string_view record;
+        while (records.Next(record)) {
+            const LineKind kind = ColumnFile::lineKind(record);
+            if (!ColumnFile::isBlank(record) && kind != LineKind::NoSeparator)
+                ++votes[static_cast<std::size_t>(kind)];
+        }
+    }
+
+    // Every line of the text falls in exactly one record, in order: each record starts on the line
+    // after the last one's.
+    std::int64_t textLines = 0;
+    {
+        platform::TextLines lines(text);
+        std::string_view line;
+        while (lines.Next(line))
+            ++textLines;
+    }
+
+    ColumnFile::Records records(text, shape.separator);
+    ColumnFile::RecordLines startLines;
     std::string_view line;
     ColumnFile::Fields fields;
     ColumnFile::Fields again;
-    std::array<std::int64_t, 3> votes{};
     std::int64_t count = 0;
     std::int64_t widest = 0;
-    while (lines.Next(line)) {
+    std::int64_t lastLine = 0;
+    const char* lastEnd = text.data();
+    while (records.Next(line)) {
         ++count;
         require(inside(line, text));
-        require(line.find_first_of("\r\n") == std::string_view::npos);
+        require(line.data() >= lastEnd);
+        lastEnd = line.data() + line.size();
+        require(records.line() == lastLine + 1);
+        lastLine = records.line() + lineBreaks(line);
+        startLines.add(count, records.line());
+        require(startLines.lineOf(count) == records.line());
+        // A line break inside a record lies inside a quoted field, so the record holds a quote.
+        require(line.find_first_of("\r\n") == std::string_view::npos || line.find('"') != std::string_view::npos);
 
-        const LineKind kind = ColumnFile::lineKind(line);
-        if (!ColumnFile::isBlank(line)) {
-            if (kind != LineKind::NoSeparator)
-                ++votes[static_cast<std::size_t>(kind)];
-            if (fileKind != LineKind::NoSeparator)
-                widest = std::max(widest, ColumnFile::fieldCount(line, fileKind));
-        }
+        if (!ColumnFile::isBlank(line) && fileKind != LineKind::NoSeparator)
+            widest = std::max(widest, ColumnFile::fieldCount(line, fileKind));
 
         const auto dataColumns = static_cast<std::size_t>(columns - 1);
         ColumnFile::shownFields(line, shape.separator, dataColumns, fields);
@@ -94,11 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(fields.unquoted.size() <= line.size());
         for (const std::string_view field : fields.shown)
             require(inside(field, line) || inside(field, fields.unquoted));
-        if (fileKind == LineKind::NoSeparator)
+        if (fileKind == LineKind::NoSeparator) {
             require(fields.shown.size() == 1 && fields.shown.front() == platform::TrimmedView(line));
-        else
+            // The whole record, as it stands: a CR inside it would read back as LF.
+            if (fields.shown.front().find('\r') != std::string_view::npos)
+                continue;
+        } else {
             require(static_cast<std::int64_t>(fields.shown.size())
                     == std::min<std::int64_t>(ColumnFile::fieldCount(line, fileKind), columns - 1));
+            // A quoted field's line breaks are LFs.
+            for (const std::string_view field : fields.shown)
+                require(field.find('\r') == std::string_view::npos);
+        }
 
         // Written back with every field quoted, the fields split into themselves again.
         if (fields.shown.empty())
@@ -107,7 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(ColumnFile::lineKind(written) == (fields.shown.size() > 1 ? LineKind::Comma : LineKind::NoSeparator));
         ColumnFile::shownFields(written, ',', fields.shown.size() + 1, again);
         require(again.shown == fields.shown);
+
+        // And as the parsed-file save writes them, cut at tabs: one record, the same fields.
+        std::string tabLine;
+        for (std::size_t i = 0; i < fields.shown.size(); ++i) {
+            if (i > 0)
+                tabLine += '\t';
+            ColumnFile::appendField(tabLine, fields.shown[i]);
+        }
+        ColumnFile::Records saved(tabLine, '\t');
+        std::string_view savedRecord;
+        require(tabLine.empty() ? !saved.Next(savedRecord)
+                                : saved.Next(savedRecord) && savedRecord == tabLine && !saved.Next(savedRecord));
+        ColumnFile::shownFields(tabLine, '\t', fields.shown.size() + 1, again);
+        require(again.shown == fields.shown);
     }
+    require(lastLine == textLines);
     require(count == shape.lines);
     // Every line that is not blank has a say, and the tab wins ties, then the comma.
     require(votes == shape.linesOfKind);

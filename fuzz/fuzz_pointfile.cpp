@@ -89,45 +89,56 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         checkField(fields.field[i]);
     }
 
-    for (const bool zoneFirst : {true, false}) {
-        const pointfiles::UtmLine point = pointfiles::readUtmLine(line, zoneFirst);
-        require(point.hasZone == (fields.count == 3));
-        checkCoordinate(point.easting);
-        checkCoordinate(point.northing);
-    }
+    // A zone field is read as a zone cell is everywhere: a refused one is 0.
+    const PointRow::ZoneCell zoneCell = PointRow::readZoneCell(line);
+    require(PointRow::readZone(line) == (zoneCell.reading == PointRow::ZoneReading::Zone ? zoneCell.zone : 0));
 
     const std::int64_t zoneBefore = zoneInForce;
     std::optional<PointRow::UtmZone> converted;
-    const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
+    const PointRow::Outcome outcome = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
+    const bool holdsPoint = outcome == PointRow::Outcome::Converted;
     const auto& [longitude, latitude] = cells.geographic;
-    const auto& [zoneCell, easting, northing] = cells.utm;
+    const auto& [zoneText, easting, northing] = cells.utm;
     using pointfiles::HeaderKind;
     if (header.kind == HeaderKind::Geographic) {
-        // The file's texts go into the table unchanged; the zone carries the hemisphere's sign.
-        require(longitude == fields.field[header.latitudeFirst ? 1 : 0]);
-        require(latitude == fields.field[header.latitudeFirst ? 0 : 1]);
+        // The file's texts go into the table unchanged, from the fields the header names.
+        const pointfiles::LineFields named
+            = pointfiles::cutFields(line, {header.longitudeField, header.latitudeField, pointfiles::NoField});
+        require(longitude == named.field[0]);
+        require(latitude == named.field[1]);
         const bool numbers = PointRow::readCoordinate(longitude) && PointRow::readCoordinate(latitude);
-        require(holdsPoint == numbers);
+        require(numbers || outcome == PointRow::Outcome::NoNumber);
+        // Every point has a place on the Earth.
+        if (numbers && std::abs(platform::Val(latitude)) > 90)
+            require(outcome == PointRow::Outcome::NotOnEarth);
         require(converted.has_value() == holdsPoint);
         // A row without a point has nothing computed; the zone carries the hemisphere's sign, and a
         // fixed zone stays what it was.
         if (holdsPoint) {
-            require(zoneCell == platform::Str(PointRow::signedZone(converted->number, platform::Val(latitude))));
+            require(zoneText == platform::Str(PointRow::signedZone(converted->number, platform::Val(latitude))));
             require(converted->south == (platform::Val(latitude) < 0));
             require(!zone.fixed || converted->number == zone.number);
         } else {
-            require(zoneCell.empty() && easting.empty() && northing.empty());
+            require(zoneText.empty() && easting.empty() && northing.empty());
         }
     } else if (pointfiles::isUtm(header.kind)) {
-        const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header.kind == HeaderKind::UtmZoneFirst);
+        const pointfiles::UtmLine point = pointfiles::readUtmLine(line, header);
+        checkCoordinate(point.easting);
+        checkCoordinate(point.northing);
         require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
         const bool zoneAsGiven = point.hasZone && !PointRow::readCoordinate(point.zoneText);
-        require(zoneCell == (zoneAsGiven ? std::string(point.zoneText) : platform::Str(zoneInForce)));
+        require(zoneText == (zoneAsGiven ? std::string(point.zoneText) : platform::Str(zoneInForce)));
         const auto eastingNumber = PointRow::readCoordinate(point.easting);
         const auto northingNumber = PointRow::readCoordinate(point.northing);
         require(easting == (eastingNumber ? platform::Str(*eastingNumber) : std::string(point.easting)));
         require(northing == (northingNumber ? platform::Str(*northingNumber) : std::string(point.northing)));
-        require(holdsPoint == (eastingNumber && northingNumber && PointRow::isValidZone(zoneInForce)));
+        if (holdsPoint) {
+            require(eastingNumber && northingNumber && PointRow::isValidZone(zoneInForce));
+            // A point read back lies on the Earth.
+            require(std::abs(platform::Val(latitude)) <= 90 && std::abs(platform::Val(longitude)) <= 180);
+        }
+        if (eastingNumber && northingNumber && !PointRow::isValidZone(zoneInForce))
+            require(outcome == PointRow::Outcome::RefusedZone);
         // The zone is kept apart from its sign, which says the hemisphere.
         require(converted.has_value() == (eastingNumber && northingNumber));
         if (converted) {
@@ -137,10 +148,10 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         if (!holdsPoint)
             require(longitude.empty() && latitude.empty());
     } else {
-        for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
+        for (const std::string* cell : {&longitude, &latitude, &zoneText, &easting, &northing})
             require(cell->empty());
     }
-    for (const std::string* cell : {&longitude, &latitude, &zoneCell, &easting, &northing})
+    for (const std::string* cell : {&longitude, &latitude, &zoneText, &easting, &northing})
         checkField(*cell);
 }
 
@@ -175,7 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view headerLine = file.substr(0, lineEnd);
     const pointfiles::Header header = pointfiles::classifyHeader(headerLine);
     const pointfiles::Header trimmed = pointfiles::classifyHeader(platform::Trim(headerLine));
-    require(header.kind == trimmed.kind && header.latitudeFirst == trimmed.latitudeFirst);
+    require(header.kind == trimmed.kind && header.latitudeFirst == trimmed.latitudeFirst
+            && header.longitudeField == trimmed.longitudeField && header.latitudeField == trimmed.latitudeField
+            && header.eastingField == trimmed.eastingField && header.northingField == trimmed.northingField
+            && header.zoneField == trimmed.zoneField);
     const std::string kind = pointfiles::dataAsEntered(header.kind);
     require(kind == "UTM" || kind == "LL" || kind == "?");
     require((kind == "UTM") == pointfiles::isUtm(header.kind));

@@ -230,7 +230,7 @@ double bandEdge(const ZoneRecord& zone)
 
 // get_lambda0's central meridian (radians) of an accepted zone `z` and its band's lower edge: the
 // band's edge and the zone's western edge take the place of the point in the rules of ll2utm.
-double recordMeridian(std::int64_t z, double lat0)
+[[gnu::always_inline]] inline double recordMeridian(std::int64_t z, double lat0)
 {
     const double own = ownMeridianDegrees(z);
     return meridianDegrees(lat0, own - 3, own) / degreesPerRadian;
@@ -276,9 +276,12 @@ EvenSines evenSines(double sin2, double cos2)
     return {sin2, sin4, sin4 * cos2 + cos4 * sin2, 2 * sin4 * cos4};
 }
 
-// Transverse Mercator, latitude of origin on the equator. phi, lambda and lambda0 in radians.
-void forwardTransverseMercator(double phi, double lambda, double lambda0, const Ellipsoid& el, double& easting,
-                               double& northing)
+// Transverse Mercator, latitude of origin on the equator: the grid offsets x (east of the central
+// meridian) and y (north of the equator) in metres, before the false easting and northing, of the
+// point at latitude phi and dLambda east of the central meridian (both in radians). Inlined into
+// ll2utm, whose pace it sets, although the refinement of readings below uses it too.
+[[gnu::always_inline]] inline void transverseMercatorOffsets(double phi, double dLambda, const Ellipsoid& el, double& x,
+                                                             double& y)
 {
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
@@ -287,7 +290,7 @@ void forwardTransverseMercator(double phi, double lambda, double lambda0, const 
     const double M = a * (el.c0 * phi - el.c1 * arc.s2 + el.c2 * arc.s4 - el.c3 * arc.s6);
 
     const double tanPhi = sinPhi / cosPhi;
-    const double A = (lambda - lambda0) * cosPhi;
+    const double A = dLambda * cosPhi;
     const double N = a / std::sqrt(1 - el.e2 * sinPhi * sinPhi); // radius in the prime vertical
     const double T = tanPhi * tanPhi;
     const double C = el.ep2 * cosPhi * cosPhi;
@@ -297,13 +300,21 @@ void forwardTransverseMercator(double phi, double lambda, double lambda0, const 
     const double A5 = A4 * A;
     const double A6 = A3 * A3;
 
-    const double x = utmScale * N * (A + (1 - T + C) * A3 / 6 + (5 - 18 * T + T * T + 72 * C - 58 * el.ep2) * A5 / 120);
-    const double y = utmScale
-                     * (M
-                        + N * tanPhi
-                              * (A2 / 2 + (5 - T + 9 * C + 4 * C * C) * A4 / 24
-                                 + (61 - 58 * T + T * T + 600 * C - 330 * el.ep2) * A6 / 720));
+    x = utmScale * N * (A + (1 - T + C) * A3 / 6 + (5 - 18 * T + T * T + 72 * C - 58 * el.ep2) * A5 / 120);
+    y = utmScale
+        * (M
+           + N * tanPhi
+                 * (A2 / 2 + (5 - T + 9 * C + 4 * C * C) * A4 / 24
+                    + (61 - 58 * T + T * T + 600 * C - 330 * el.ep2) * A6 / 720));
+}
 
+// Transverse Mercator easting and northing. phi, lambda and lambda0 in radians.
+void forwardTransverseMercator(double phi, double lambda, double lambda0, const Ellipsoid& el, double& easting,
+                               double& northing)
+{
+    double x = 0.0;
+    double y = 0.0;
+    transverseMercatorOffsets(phi, lambda - lambda0, el, x, y);
     easting = x + utmFalseEasting;
     northing = y < 0 ? y + utmFalseNorthingSouth : y;
 }
@@ -355,6 +366,43 @@ void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& 
                    + (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * el.ep2 - 3 * C1 * C1) * D6 / 720);
     offset = (D - (1 + 2 * T1 + C1) * D3 / 6 + (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * el.ep2 + 24 * T1 * T1) * D5 / 120)
              / cosPhi1;
+}
+
+// The point whose grid offsets x, y (metres, before the false easting and northing) the forward
+// series give exactly: the inverse series miss it by their own error (0.4 mm within 3 degrees of
+// the meridian, 5 cm at 6), in a direction that depends on the point, which is enough to carry a
+// reading across an edge of the rules that the point itself lies on the other side of. `phi` and
+// `offset` (radians, the latitude and the longitude less the central meridian) start as the inverse
+// series' answer and receive the point. Each pass converts them forward and moves them by what the
+// grid offsets still miss, turned through the meridian convergence and scaled by the radii of
+// curvature; the point scale (within 1.0006 where this serves) is left out, so each pass leaves
+// less than a thousandth of the miss. Returns false when the passes do not settle within a
+// micrometre (a NaN never does), and then the values are of no use.
+bool refineTransverseMercator(double x, double y, const Ellipsoid& el, double& phi, double& offset)
+{
+    constexpr int maxPasses = 6;
+    constexpr double settled = 1e-6; // metres on the grid
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        double forwardX = 0.0;
+        double forwardY = 0.0;
+        transverseMercatorOffsets(phi, offset, el, forwardX, forwardY);
+        const double missX = (x - forwardX) / utmScale;
+        const double missY = (y - forwardY) / utmScale;
+        if (std::hypot(missX, missY) <= settled)
+            return true;
+        const double sinPhi = std::sin(phi);
+        const double cosPhi = std::cos(phi);
+        // Grid north lies east of true north by the convergence, offset * sin phi near enough.
+        const double convergence = offset * sinPhi;
+        const double cosC = std::cos(convergence);
+        const double sinC = std::sin(convergence);
+        const double east = missX * cosC + missY * sinC;
+        const double north = missY * cosC - missX * sinC;
+        const double w = 1 - el.e2 * sinPhi * sinPhi;
+        phi += north * w * std::sqrt(w) / el.meridianFactor;
+        offset += east * std::sqrt(w) / (a * cosPhi);
+    }
+    return false;
 }
 
 // Inverse polar stereographic about the north pole, from offsets dx, dy (metres) of the pole:
@@ -412,8 +460,10 @@ void inversePolar(double easting, double northing, bool north, const Ellipsoid& 
 struct Candidate {
     Projection projection;
     double meridian; // degrees, transverse Mercator only
-    double longitude;
+    double longitude; // the point the rules are tried on
     double latitude;
+    double answerLongitude; // what utm2ll answers when the candidate is chosen
+    double answerLatitude;
 };
 
 bool ruleMatches(const ForwardRule& rule, std::int64_t zone, const Candidate& c)
@@ -425,6 +475,27 @@ bool ruleMatches(const ForwardRule& rule, std::int64_t zone, const Candidate& c)
 constexpr double metresPerDegree = 111320.0; // of latitude, near enough for the reaches below
 constexpr double ownReach = 0.002; // metres: the series' own round-trip error within 3 degrees is 0.9 mm
 constexpr double otherReach = 0.5; // metres: 5 cm in the Svalbard area, and a margin
+// Metres: how far a refined reading (refineTransverseMercator) may lie from a point of the rules and
+// still be that point. The program writes eastings and northings to 12 digits, 0.01 mm for a
+// northing, whose last digit moves the point by up to 5 micrometres; the refinement settles within
+// one.
+constexpr double edgeReach = 0.00001;
+// Metres: a reading of the zone's own meridian this near an edge of the Norway and Svalbard areas
+// may stand for a point on the edge's other side, where the area's meridian holds: the series' error
+// (5 cm at 6 degrees from the meridian, in the Svalbard area) and a margin.
+constexpr double nearAreaEdge = 0.5;
+
+// Whether a latitude lies within nearAreaEdge of a southern or northern edge of the areas (56, 64
+// or 72 degrees; their top, 84, is the polar caps' limit, whose grid values lie far apart).
+bool nearAreaLatitudeEdge(double latitude)
+{
+    constexpr double near = nearAreaEdge / metresPerDegree;
+    for (const SpecialArea& area : SpecialAreaMeridians) {
+        if (std::abs(latitude - area.latAbove) < near || std::abs(latitude - area.latBelow) < near)
+            return true;
+    }
+    return false;
+}
 
 // Distance (metres on the ground, roughly) from a candidate's point to the nearest point within
 // `reach` that ll2utm would convert in `zone` with the candidate's projection; infinity when there
@@ -496,21 +567,57 @@ double distanceToFit(std::int64_t zone, const Candidate& c, double reach)
     return best <= reach ? best : std::numeric_limits<double>::infinity();
 }
 
-// The zone's own meridian did not give a point that ll2utm converts with it. Tries the other
-// projections ll2utm may have used in that zone: the special meridians of the areas that reach
-// into it, and the polar projection of the record's hemisphere. Keeps the own meridian when its
-// point is within reach of the rules anyway (a point on a boundary of the rules, such as latitude
-// 56 or longitude 0, belongs to it), else the first candidate ll2utm would convert that way, else
-// the one nearest to that, else a polar answer inside its cap, else the own meridian. `phi` and
-// `offset` are the transverse Mercator answer; `longitude` and `latitude` hold the own meridian's
-// point and receive the choice.
-void chooseProjection(double easting, double northing, std::int64_t zone, bool north, double phi, double offset,
-                      const Ellipsoid& el, double& longitude, double& latitude)
+// The zone's own meridian did not give a point that ll2utm converts with it, or gave one near an
+// edge of the Norway and Svalbard areas. Tries the other projections ll2utm may have used in that
+// zone: the special meridians of the areas that reach into it, and the polar projection of the
+// record's hemisphere. Keeps the own meridian when its point is within reach of the rules anyway (a
+// point on a boundary of the rules, such as latitude 56 or longitude 0, belongs to it), else the
+// first candidate ll2utm would convert that way, else the one nearest to that, else a polar answer
+// inside its cap, else the own meridian. `phi` and `offset` are the transverse Mercator answer;
+// `longitude` and `latitude` hold the own meridian's point and receive the choice.
+//
+// Where the areas reach into the zone, their edges make the choice, and the series' error (which
+// moves the transverse Mercator readings alike, since they differ only by their meridians) could
+// carry a reading across one: the rules are then tried on the point that the forward series give
+// the grid coordinates of exactly. Its own meridian's reading counts only within edgeReach of a
+// point of the rules, so that an area's point 1 mm inside its edge comes back while a point on the
+// edge itself, converted with the own meridian, still does. The answer is the inverse series'
+// reading of the chosen projection, as everywhere else.
+// Apart from utm2ll, so that the usual record's path keeps its registers.
+[[gnu::noinline]] void chooseProjection(double easting, double northing, std::int64_t zone, bool north, double phi,
+                                        double offset, const Ellipsoid& el, double& longitude, double& latitude)
 {
     if (!std::isfinite(longitude) || !std::isfinite(latitude))
         return;
-    const Candidate own{Projection::TransverseMercator, ownMeridianDegrees(zone), longitude, latitude};
-    if (distanceToFit(zone, own, ownReach) <= ownReach)
+    const double ownMeridian = ownMeridianDegrees(zone);
+    // The point the rules are tried on: the inverse series' reading, or the refined one. The
+    // refined one is turned into degrees with ll2utm's constant, so that it is the degrees ll2utm
+    // was given, not a hair off by the two angle constants' disagreement (0.02 mm at 56 N).
+    // Only readings near an edge need it: a latitude near one of the areas' edges, or a longitude
+    // near one of the zones' and areas' edges, which all lie on multiples of 3 degrees; the
+    // meridians lie on multiples of 1.5, so a reading's longitude is near a multiple of 3 only
+    // when the offset from its meridian is near a multiple of 1.5. Near is 1e-5 degrees of
+    // longitude there: 0.6 m at 56 N, 0.12 m at 84 N, more than the series' error at both.
+    auto nearEdge = [&] {
+        constexpr double nearInLongitude = 1e-5;
+        const double offsetDegrees = toDegrees(offset);
+        return nearAreaLatitudeEdge(latitude)
+               || std::abs(offsetDegrees - 1.5 * std::round(offsetDegrees / 1.5)) < nearInLongitude;
+    };
+    double rulePhi = phi;
+    double ruleOffset = offset;
+    const bool refined = north && ((zonesWithOtherMeridians >> zone) & 1) != 0 && nearEdge()
+                         && refineTransverseMercator(easting - utmFalseEasting, northing, el, rulePhi, ruleOffset);
+    auto transverseMercator = [&](double meridian, double answerLongitude) {
+        if (!refined)
+            return Candidate{Projection::TransverseMercator, meridian, answerLongitude, latitude, answerLongitude,
+                             latitude};
+        return Candidate{Projection::TransverseMercator, meridian, meridian + ruleOffset * degreesPerRadian,
+                         rulePhi * degreesPerRadian, answerLongitude, latitude};
+    };
+    const Candidate own = transverseMercator(ownMeridian, longitude);
+    const double reach = refined ? edgeReach : ownReach;
+    if (distanceToFit(zone, own, reach) <= reach)
         return;
 
     std::array<Candidate, SpecialAreaMeridians.size() + 1> candidates{};
@@ -522,7 +629,7 @@ void chooseProjection(double easting, double northing, std::int64_t zone, bool n
         if (!reachesZone || !inHemisphere || area.meridian == own.meridian)
             continue;
         const double lambda = area.meridian / degreesPerRadian + offset;
-        candidates[count++] = {Projection::TransverseMercator, area.meridian, toDegrees(lambda), toDegrees(phi)};
+        candidates[count++] = transverseMercator(area.meridian, toDegrees(lambda));
     }
     // The polar projection only for grid positions that can lie in a cap: the caps' edges lie about
     // a tenth (84 N) and a sixth (80 S) of the semi-major axis from the pole's position.
@@ -531,7 +638,12 @@ void chooseProjection(double easting, double northing, std::int64_t zone, bool n
         double polarLatitude = 0.0;
         double polarLambda = 0.0;
         inversePolar(easting, northing, north, el, polarLatitude, polarLambda);
-        polar = Candidate{north ? Projection::NorthPolar : Projection::SouthPolar, 0.0, toDegrees(polarLambda),
+        const double polarLongitude = toDegrees(polarLambda);
+        polar = Candidate{north ? Projection::NorthPolar : Projection::SouthPolar,
+                          0.0,
+                          polarLongitude,
+                          polarLatitude,
+                          polarLongitude,
                           polarLatitude};
         Candidate inZone = *polar;
         if (easting == upsFalseOrigin && northing == upsFalseOrigin) {
@@ -545,6 +657,7 @@ void chooseProjection(double easting, double northing, std::int64_t zone, bool n
         } else if (inZone.longitude > west + 7) {
             inZone.longitude -= 360;
         }
+        inZone.answerLongitude = inZone.longitude;
         candidates[count++] = inZone;
     }
 
@@ -574,8 +687,8 @@ void chooseProjection(double easting, double northing, std::int64_t zone, bool n
             chosen = &*polar;
     }
     if (chosen) {
-        longitude = chosen->longitude;
-        latitude = chosen->latitude;
+        longitude = chosen->answerLongitude;
+        latitude = chosen->answerLatitude;
     }
 }
 
@@ -721,10 +834,13 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
     if (band == SouthernHemisphereBand || band == NorthernHemisphereBand) {
         // forwardRule spelt out for speed: the zone by its edges (which can differ from zoneOf in
         // the last bit, where either answer is as good), transverse Mercator, and the special
-        // areas only in the few zones where they change the meridian. NaN fails.
+        // areas only in the few zones where they change the meridian. There a reading near the
+        // areas' edges in latitude may stand for a point of an area across the edge, which
+        // chooseProjection tells apart. NaN fails.
         const double own = ownMeridianDegrees(z);
         const bool ownFits = lon >= own - 3 && lon < own + 3 && lat >= southLimit && lat <= northLimit
-                             && (((zonesWithOtherMeridians >> z) & 1) == 0 || meridianDegrees(lat, lon, own) == own);
+                             && (((zonesWithOtherMeridians >> z) & 1) == 0
+                                 || (meridianDegrees(lat, lon, own) == own && !nearAreaLatitudeEdge(lat)));
         if (!ownFits)
             chooseProjection(easting, northing, z, band == NorthernHemisphereBand, phi, offset, el, lon, lat);
     }

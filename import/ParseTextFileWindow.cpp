@@ -9,7 +9,7 @@
 #include "points/ParsedFileTable.h"
 #include "points/PointFile.h"
 #include "text/Text.h"
-#include "text/TextLines.h"
+#include "text/Utf16.h"
 
 #include <memory>
 #include <new>
@@ -27,20 +27,21 @@ constexpr int kLocationsGeographic = 0;
 constexpr int kLocationsUtm = 1;
 constexpr int kHeaderKind = 1;
 
-// One checked row per line of `text`, numbered from 1, showing the line's fields cut at
-// `separator`.
-void addLines(platform::Listbox& grid, std::string_view text, char separator)
+// One checked row per record of `text`, numbered from 1, showing the record's fields cut at
+// `separator`; `lines` learns the line each row starts on.
+void addRecords(platform::Listbox& grid, std::string_view text, char separator, ColumnFile::RecordLines& lines)
 {
     const auto dataColumns = static_cast<std::size_t>(grid.ColumnCount() - 1);
-    platform::TextLines lines(text);
-    std::string_view line;
+    ColumnFile::Records records(text, separator);
+    std::string_view record;
     ColumnFile::Fields fields;
     std::vector<std::string_view> cells;
     std::string number;
-    std::int64_t lineNumber = 0;
-    while (lines.Next(line)) {
-        ColumnFile::shownFields(line, separator, dataColumns, fields);
-        number = platform::Str(++lineNumber);
+    std::int64_t rowNumber = 0;
+    while (records.Next(record)) {
+        ColumnFile::shownFields(record, separator, dataColumns, fields);
+        number = platform::Str(++rowNumber);
+        lines.add(rowNumber, records.line());
         cells.assign(1, number);
         cells.insert(cells.end(), fields.shown.begin(), fields.shown.end());
         grid.AddRow(cells);
@@ -66,9 +67,10 @@ void setUpTable(Window1& main, const ParsedFileTable::RowBuilder& rows, ParsedFi
 }
 
 // Appends the header row (from grid row 0) when asked, then every checked grid row from `first` on
-// that has both coordinates, converted and numbered on from the header row.
+// that has both coordinates, converted and numbered on from the header row. A checked row without
+// them is left out, and `rows` told its line in the file (`lines`) for the closing message.
 void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFileTable::RowBuilder& rows,
-             std::int64_t first, bool headerRow)
+             std::int64_t first, bool headerRow, const ColumnFile::RecordLines& lines)
 {
     const std::int64_t gridColumns = grid.ColumnCount();
     std::vector<std::string> gridRow(static_cast<std::size_t>(gridColumns));
@@ -88,8 +90,10 @@ void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFile
         if (grid.CellState(row, 0) != platform::Listbox::Checked)
             continue;
         readGridRow(row);
-        if (!rows.hasCoordinates(gridRow))
+        if (!rows.hasCoordinates(gridRow)) {
+            rows.leftOut(gridRow, lines.lineOf(row + 1));
             continue;
+        }
         table.AddRow(rows.dataRow(gridRow, ++number));
         table.SetCellState(number, 0, platform::Listbox::Checked);
     }
@@ -297,6 +301,12 @@ bool ParseTextFileWindow::ParseTextFile(const platform::FolderItem& file)
     ff = file;
     // Both passes go over the one text read; the rows are views into it until the grid copies them.
     const std::string_view text = input->UnreadText();
+    // Read as bytes, such a file would show nothing but texts that hold no number.
+    if (platform::LooksLikeUtf16WithoutMark(text)) {
+        input->Close();
+        platform::MsgBox(ColumnFile::utf16WithoutMarkMessage(file.NativePath()));
+        return false;
+    }
     const ColumnFile::Shape shape = ColumnFile::scan(text);
     nFields = ColumnFile::gridColumns(shape);
     if (ColumnFile::tooManyColumns(shape))
@@ -320,9 +330,10 @@ bool ParseTextFileWindow::ParseTextFile(const platform::FolderItem& file)
                 PopupMenu7().AddRow(number);
             }
             grid.ColumnWidths(ColumnFile::columnWidths(nFields));
-            addLines(grid, text, shape.separator);
+            addRecords(grid, text, shape.separator, recordLines);
         } catch (const std::bad_alloc&) {
             grid.DeleteAllRows();
+            recordLines = ColumnFile::RecordLines();
             shown = false;
         }
     }
@@ -375,7 +386,7 @@ void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
             ParsedFileTable::RowBuilder rows(settings, gridColumns, SharedZone::forward());
             setUpTable(main, rows, settings.kind);
             main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
-            addRows(table, grid, rows, settings.first, main.hasHeaderLine);
+            addRows(table, grid, rows, settings.first, main.hasHeaderLine, recordLines);
             closing = rows.closingMessage();
         } catch (const std::bad_alloc&) {
             table.DeleteAllRows();

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Listbox.h"
 #include "platform/Window.h"
+#include "points/ColumnFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     // Fields.
     std::optional<platform::FolderItem> ff; // the file being imported; nothing reads it afterwards
     std::int64_t nFields = 0;               // the grid's column count, row-number column included
+    // The line of the file each grid row starts on, for Okay's message: a row's own number, but
+    // where a quoted field holds line breaks its record spans lines.
+    ColumnFile::RecordLines recordLines;
 
     // Construction steps.
     void Layout() override;
@@ -66,6 +70,7 @@ public:
     void Event_Open();
 
     // Reads `file` into the grid and fills the column pop-ups; false, after a message naming the
-    // file and the reason, when the file cannot be read. Runs once, on a window just built.
+    // file and the reason, when the file cannot be read or looks like UTF-16 without its
+    // byte-order mark. Runs once, on a window just built.
     bool ParseTextFile(const platform::FolderItem& file);
 };

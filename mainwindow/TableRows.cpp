@@ -49,19 +49,20 @@ Outcome Converter::toGeographic(std::int64_t row)
     return outcome;
 }
 
-void convertRows(platform::Listbox& table, const PointColumns& at, std::int64_t first, std::int64_t end,
-                 Direction direction, Leave leave)
+pointfiles::RowList convertRows(platform::Listbox& table, const PointColumns& at, std::int64_t first,
+                                std::int64_t end, Direction direction, Leave leave)
 {
     const platform::Listbox::Batch batch(table);
     const GeoGrid::OneMessageEach oncePerPass;
     Converter converter(table, at, leave);
     platform::ClearVectorState();
+    pointfiles::RowList beyondReach;
     for (std::int64_t row = first; row < end; ++row) {
-        if (direction == Direction::ToUtm)
-            converter.toUtm(row);
-        else
-            converter.toGeographic(row);
+        const Outcome outcome = direction == Direction::ToUtm ? converter.toUtm(row) : converter.toGeographic(row);
+        if (outcome == Outcome::BeyondReach)
+            beyondReach.add(table.Cell(row, PointRow::No));
     }
+    return beyondReach;
 }
 
 } // namespace TableRows

@@ -3,6 +3,7 @@
 // conversion in the main window's zone (SharedZone), and its computed cells written. Typing in the
 // data table, the datum pass and the zone commands all convert through here.
 
+#include "points/PointFile.h"
 #include "points/PointRow.h"
 
 #include <cstdint>
@@ -56,8 +57,9 @@ private:
 };
 
 // Rows `first` up to `end` (not included) converted in one pass: the view updated once at the end,
-// each of the conversion module's messages shown once.
-void convertRows(platform::Listbox& table, const PointColumns& at, std::int64_t first, std::int64_t end,
-                 Direction direction, Leave leave);
+// each of the conversion module's messages shown once. Returns the rows, by the numbers their column
+// 0 shows, that lie beyond the series' reach (PointRow::Outcome::BeyondReach).
+pointfiles::RowList convertRows(platform::Listbox& table, const PointColumns& at, std::int64_t first,
+                                std::int64_t end, Direction direction, Leave leave);
 
 } // namespace TableRows

@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/VectorState.h"
 #include "pointfiles/UTMZoneDialog.h"
+#include "points/ColumnFile.h"
 #include "points/PointFile.h"
 #include "points/PointRow.h"
 #include "text/Text.h"
@@ -73,7 +74,7 @@ private:
 // as their rows move into the table: the rows are never held twice over.
 class ReadRows {
 public:
-    void add(const pointfiles::RowCells& cells, bool holdsPoint)
+    void add(const pointfiles::RowCells& cells, PointRow::Outcome outcome)
     {
         const std::string* parts[] = {&cells.geographic.longitude, &cells.geographic.latitude, &cells.utm.zone,
                                       &cells.utm.easting, &cells.utm.northing};
@@ -90,12 +91,15 @@ public:
             block += part == parts[std::size(parts) - 1] ? '\n' : '\t';
         }
         ++count_;
-        if (!holdsPoint)
+        if (outcome != PointRow::Outcome::Converted) {
             withoutPoint_.add(platform::Str(count_));
+            causes_ |= pointfiles::causeOf(outcome);
+        }
     }
 
     std::int64_t count() const { return count_; }
     const pointfiles::RowList& withoutPoint() const { return withoutPoint_; }
+    pointfiles::Causes causes() const { return causes_; }
 
     // Appends the rows to `table`, checked and labelled, giving each block back once it is in.
     void moveInto(platform::Listbox& table)
@@ -127,6 +131,7 @@ private:
     std::vector<std::string> blocks_;
     std::int64_t count_ = 0;
     pointfiles::RowList withoutPoint_;
+    pointfiles::Causes causes_ = 0;
 };
 
 // Reads every line left in `lines` into `rows`, each converted as `header` says, on the datum in
@@ -143,20 +148,25 @@ void readRows(platform::TextLines& lines, const pointfiles::Header& header, std:
     pointfiles::RowCells cells;
     std::string_view line;
     while (lines.Next(line)) {
-        const bool holdsPoint = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
+        const PointRow::Outcome outcome = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
         if (converted)
             last = converted;
-        rows.add(cells, holdsPoint);
+        rows.add(cells, outcome);
     }
     if (last)
         SharedZone::remember(*last);
 }
 
-// Writes one line per row of `table`: the cells of `columns` joined by tabs. With `checkedOnly`,
-// rows whose check box is off are left out; returns how many were. Each line written goes through
-// `readBack` too, when there is one, with the cells of its row.
+// How a cell goes into a line: as it stands, or as ColumnFile::appendField writes it.
+using AppendCell = void (*)(std::string& line, std::string_view cell);
+void appendAsItStands(std::string& line, std::string_view cell) { line += cell; }
+
+// Writes one line per row of `table`: the cells of `columns` joined by tabs, each put in by
+// `appendCell`. With `checkedOnly`, rows whose check box is off are left out; returns how many
+// were. Each line written goes through `readBack` too, when there is one, with the cells of its row.
 std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listbox& table,
-                       const std::vector<int>& columns, bool checkedOnly, pointfiles::UtmReadBack* readBack = nullptr)
+                       const std::vector<int>& columns, bool checkedOnly, pointfiles::UtmReadBack* readBack = nullptr,
+                       AppendCell appendCell = appendAsItStands)
 {
     using namespace PointRow;
     std::int64_t skipped = 0;
@@ -170,7 +180,7 @@ std::int64_t writeRows(platform::TextOutputStream& output, const platform::Listb
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (i > 0)
                 line += '\t';
-            line += table.Cell(row, columns[i]);
+            appendCell(line, table.Cell(row, columns[i]));
         }
         output.WriteLine(line);
         if (readBack)
@@ -267,7 +277,7 @@ bool Window1::FileOpen_Action()
     else
         RadioButton1().SetValue(true);
     if (!rows.withoutPoint().empty())
-        platform::MsgBox(pointfiles::noPointMessage(rows.withoutPoint(), header.kind));
+        platform::MsgBox(pointfiles::noPointMessage(rows.withoutPoint(), header.kind, rows.causes()));
     return true;
 }
 
@@ -331,7 +341,9 @@ void Window1::writeTextFile(const std::string& kind)
         const std::int64_t first = PointRow::No + 1;
         for (std::int64_t column = first; column == first || column < parsed.ColumnCount(); ++column)
             columns.push_back(static_cast<int>(column));
-        writeRows(*output, parsed, columns, false);
+        // A cell that holds a tab or a line break (a quoted field of a spreadsheet's file), or one
+        // that the import would read otherwise, goes in quotes: the file imports to the same cells.
+        writeRows(*output, parsed, columns, false, nullptr, ColumnFile::appendField);
     } else {
         const pointfiles::SaveLayout& layout = pointfiles::saveLayout(kind);
         output->WriteLine(pointfiles::joinFields(layout.header));

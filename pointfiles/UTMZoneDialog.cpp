@@ -1,6 +1,7 @@
 #include "pointfiles/UTMZoneDialog.h"
 
 #include "mainwindow/SharedZone.h"
+#include "platform/MsgBox.h"
 #include "platform/SmallDialog.h"
 #include "points/PointRow.h"
 #include "text/Text.h"
@@ -41,8 +42,13 @@ void UTMZoneDialog::Event_Open()
 
 void UTMZoneDialog::PushButton1_Action(platform::PushButton&)
 {
-    // Kept as typed, sign included: File > Open reads the hemisphere from it.
-    SharedZone::answer(PointRow::readZone(TextField1().Text()));
+    // Kept as typed, sign included: File > Open reads the hemisphere from it. An answer that is no
+    // zone says why before File > Open gives up for want of one.
+    const std::string text = TextField1().Text();
+    const std::int64_t zone = PointRow::readZone(text);
+    if (PointRow::readZoneCell(text).reading != PointRow::ZoneReading::Zone && !platform::TrimmedView(text).empty())
+        platform::MsgBox(PointRow::whyNotAZone(text));
+    SharedZone::answer(zone);
     Close();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace ColumnFile {
 
@@ -43,6 +44,114 @@ std::size_t nextSeparator(std::string_view line, std::size_t at, char separator)
 {
     const std::size_t end = line.find(separator, at);
     return end == std::string_view::npos ? line.size() : end;
+}
+
+bool isAnySeparator(char c) { return c == '\t' || c == ',' || c == ' '; }
+
+// The next place a field can start after, from `at`: the next `separator`, or for '\0' the next
+// tab, comma or space; the end of the text when there is none.
+std::size_t nextFieldBreak(std::string_view text, std::size_t at, char separator)
+{
+    if (separator != '\0')
+        return nextSeparator(text, at, separator);
+    while (at < text.size() && !isAnySeparator(text[at]))
+        ++at;
+    return at;
+}
+
+// A quick sign that no quoted field is still open at the end of `line`, which holds a quote: its
+// last quotes are a run of odd length that follows neither a separator, nor a blank, nor the
+// start of the line. The last quotes of an open field are pairs, or its opening quote with pairs,
+// which stands at a field's start.
+bool closesEveryQuote(std::string_view line)
+{
+    const std::size_t last = line.rfind('"');
+    std::size_t first = last;
+    while (first > 0 && line[first - 1] == '"')
+        --first;
+    return (last - first) % 2 == 0 && first > 0 && !isAnySeparator(line[first - 1]);
+}
+
+} // namespace
+
+// What a walk over a record's fields learns when any separator may cut them: which separators it
+// meets outside quoted fields (the record's kind), and for which separators every quoted field it
+// opens would open too, were that separator the only one (bits by LineKind).
+struct Records::AnyWalk {
+    static constexpr unsigned Every = 0b111;
+
+    bool tab = false;
+    bool comma = false;
+    bool space = false;
+
+    void met(char c)
+    {
+        tab = tab || c == '\t';
+        comma = comma || c == ',';
+        space = space || c == ' ';
+    }
+    void metBlanks(std::string_view blanks)
+    {
+        for (const char c : blanks)
+            met(c);
+    }
+    // A quoted field opens after `before` (a separator, or '\0' at the record's start) and the
+    // blanks `blanks`. Cut at a tab alone, it opens only with a tab among them (spaces may lead a
+    // field there); at a space alone, likewise with a space; at a comma, only right after one.
+    unsigned opensFor(char before, std::string_view blanks) const
+    {
+        if (before == '\0')
+            return Every;
+        const auto bit = [](LineKind kind) { return 1u << static_cast<unsigned>(kind); };
+        const auto among = [&](char c) { return before == c || blanks.find(c) != std::string_view::npos; };
+        return (among('\t') ? bit(LineKind::Tab) : 0u) | (before == ',' ? bit(LineKind::Comma) : 0u)
+            | (among(' ') ? bit(LineKind::Space) : 0u);
+    }
+
+    LineKind kind() const
+    {
+        return tab ? LineKind::Tab : comma ? LineKind::Comma : space ? LineKind::Space : LineKind::NoSeparator;
+    }
+};
+
+namespace {
+
+// Where the quoted field that is still open at the end of `text` opens, or npos when every quoted
+// field in it closes. The walk starts at `at`, a field's start when `fieldStart`, else inside a
+// field past its closing quote. Blanks before a field's opening quote are skipped whatever the
+// separator: where one of them is the separator, the quote still stands at a field's start. For
+// '\0', `walk` learns what the walk meets, and `agree` keeps the separators for which each quoted
+// field opens too.
+std::size_t unclosedQuote(std::string_view text, std::size_t at, bool fieldStart, char separator,
+                          Records::AnyWalk* walk, unsigned& agree)
+{
+    for (;;) {
+        if (fieldStart) {
+            std::size_t first = at;
+            while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
+                ++first;
+            if (walk)
+                walk->metBlanks(text.substr(at, first - at));
+            if (first < text.size() && text[first] == '"') {
+                if (walk)
+                    agree &= walk->opensFor(at == 0 ? '\0' : text[at - 1], text.substr(at, first - at));
+                bool doubled = false;
+                const std::size_t close = closingQuote(text, first + 1, doubled);
+                if (close == text.size())
+                    return first;
+                first = close + 1;
+            }
+            // Go on from the field's text: the blanks before it hold nothing more to see.
+            at = first;
+        }
+        at = nextFieldBreak(text, at, separator);
+        if (at == text.size())
+            return std::string_view::npos;
+        if (walk)
+            walk->met(text[at]);
+        ++at;
+        fieldStart = true;
+    }
 }
 
 // fieldEnd for a field that starts with a blank or a quote.
@@ -96,29 +205,58 @@ void forEachField(std::string_view line, char separator, F f)
     }
 }
 
-// The text of a quoted field (trimmed, its first character a quote) without its quotes. Texts
-// that are not a part of the line as it stands are put together in `fields.unquoted`, which has
-// room for the whole line before the first goes in: each is shorter than its part of the line, so
-// no later one moves the texts that earlier views point at.
-std::string_view unquotedText(std::string_view field, std::size_t lineSize, Fields& fields)
+// Appends the text inside a quoted field, each quote of a doubled one kept once. Every quote
+// inside is the first of a doubled one: keep it, drop the second.
+void appendUnquoted(std::string& text, std::string_view inside)
 {
-    bool doubled = false;
-    const std::size_t close = closingQuote(field, 1, doubled);
-    const std::string_view inside = field.substr(1, close - 1);
-    const std::string_view after = close < field.size() ? field.substr(close + 1) : std::string_view();
-    if (!doubled && after.empty())
-        return inside;
-    std::string& text = fields.unquoted;
-    if (text.capacity() < lineSize)
-        text.reserve(lineSize);
-    const std::size_t start = text.size();
-    // Every quote inside is the first of a doubled one: keep it, drop the second.
     std::size_t from = 0;
     for (std::size_t quote = inside.find('"'); quote != std::string_view::npos; quote = inside.find('"', from)) {
         text.append(inside.substr(from, quote + 1 - from));
         from = std::min(quote + 2, inside.size());
     }
     text.append(inside.substr(from));
+}
+
+// The same for a field whose text holds a CR: each line break (CRLF, CR or LF) becomes one LF, as
+// a cell of several lines holds them whatever line ends the file has.
+void appendUnquotedLines(std::string& text, std::string_view inside)
+{
+    for (std::size_t at = 0; at < inside.size(); ++at) {
+        const char c = inside[at];
+        if (c == '"') {
+            text += c;
+            ++at;
+        } else if (c == '\r') {
+            text += '\n';
+            if (at + 1 < inside.size() && inside[at + 1] == '\n')
+                ++at;
+        } else {
+            text += c;
+        }
+    }
+}
+
+// The text of a quoted field (trimmed, its first character a quote) without its quotes. Texts
+// that are not a part of the record as it stands are put together in `fields.unquoted`, which has
+// room for the whole record before the first goes in: each is no longer than its part of the
+// record, so no later one moves the texts that earlier views point at.
+std::string_view unquotedText(std::string_view field, std::size_t lineSize, Fields& fields)
+{
+    bool doubled = false;
+    const std::size_t close = closingQuote(field, 1, doubled);
+    const std::string_view inside = field.substr(1, close - 1);
+    const std::string_view after = close < field.size() ? field.substr(close + 1) : std::string_view();
+    const bool carriageReturn = holds(inside, '\r');
+    if (!doubled && !carriageReturn && after.empty())
+        return inside;
+    std::string& text = fields.unquoted;
+    if (text.capacity() < lineSize)
+        text.reserve(lineSize);
+    const std::size_t start = text.size();
+    if (carriageReturn)
+        appendUnquotedLines(text, inside);
+    else
+        appendUnquoted(text, inside);
     text += after;
     return std::string_view(text).substr(start);
 }
@@ -130,40 +268,10 @@ std::size_t kindIndex(LineKind kind) { return static_cast<std::size_t>(kind); }
 // any separator. A tab in a quoted field of a comma line then makes no tab line.
 LineKind quotedLineKind(std::string_view line)
 {
-    bool tab = false;
-    bool comma = false;
-    bool space = false;
-    bool fieldStart = true;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        switch (line[at]) {
-        case '"':
-            if (fieldStart) {
-                bool doubled = false;
-                at = closingQuote(line, at + 1, doubled) + 1;
-                fieldStart = false;
-                continue;
-            }
-            break;
-        case '\t':
-            tab = fieldStart = true;
-            ++at;
-            continue;
-        case ',':
-            comma = fieldStart = true;
-            ++at;
-            continue;
-        case ' ':
-            space = fieldStart = true;
-            ++at;
-            continue;
-        default:
-            break;
-        }
-        fieldStart = false;
-        ++at;
-    }
-    return tab ? LineKind::Tab : comma ? LineKind::Comma : space ? LineKind::Space : LineKind::NoSeparator;
+    Records::AnyWalk walk;
+    unsigned agree = Records::AnyWalk::Every;
+    unclosedQuote(line, 0, true, '\0', &walk, agree);
+    return walk.kind();
 }
 
 std::int64_t fieldCount(std::string_view line, LineKind kind, bool quoted)
@@ -195,6 +303,14 @@ LineKind lineKind(std::string_view line, bool quoted)
 
 LineKind lineKind(std::string_view line) { return lineKind(line, holds(line, '"')); }
 
+std::string utf16WithoutMarkMessage(const std::string& nativePath)
+{
+    return "The file \"" + nativePath
+        + "\" looks like UTF-16 text without its byte-order mark (every other byte is 0), which Gridwell cannot "
+          "read. Save it as UTF-8, or as UTF-16 with its byte-order mark (a spreadsheet's \"Unicode text\"), then "
+          "import it again.";
+}
+
 char separatorOf(LineKind kind)
 {
     switch (kind) {
@@ -220,26 +336,106 @@ bool isBlank(std::string_view line)
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+Records::Records(std::string_view text, char separator)
+    : text_(text), lines_(text), separator_(separator), nextQuote_(std::min(text.find('"'), text.size()))
+{
+}
+
+bool Records::Next(std::string_view& record)
+{
+    std::string_view line;
+    if (!lines_.Next(line))
+        return false;
+    line_ = ++linesRead_;
+    record = line;
+    record_ = line;
+    // The quotes are looked for once over the whole text, not once a line.
+    const auto begin = static_cast<std::size_t>(line.data() - text_.data());
+    if (nextQuote_ < begin)
+        nextQuote_ = std::min(text_.find('"', begin), text_.size());
+    quoted_ = nextQuote_ < begin + line.size();
+    // Most lines hold no quote, and are their own record; of the others, most close their quotes.
+    if (!quoted_ || (separator_ != '\0' && closesEveryQuote(line)))
+        return true;
+    AnyWalk walk;
+    AnyWalk* const learning = separator_ == '\0' ? &walk : nullptr;
+    const std::size_t start = begin;
+    std::size_t at = 0;
+    bool fieldStart = true;
+    for (;;) {
+        const std::size_t open = unclosedQuote(record, at, fieldStart, separator_, learning, agree_);
+        record_ = record;
+        kind_ = walk.kind();
+        if (open == std::string_view::npos)
+            return true;
+        // The quote closes on a later line, or never: then it runs to the end of its own line, and
+        // the next line is read afresh.
+        bool doubled = false;
+        const std::size_t close = closingQuote(text_, start + open + 1, doubled);
+        if (close == text_.size())
+            return true;
+        while (start + record.size() < close && lines_.Next(line)) {
+            ++linesRead_;
+            record = text_.substr(start, static_cast<std::size_t>(line.data() - text_.data()) + line.size() - start);
+        }
+        record_ = record;
+        if (start + record.size() <= close)
+            return true; // cannot be: the quote lies on some line
+        at = close - start + 1;
+        fieldStart = false;
+    }
+}
+
+LineKind Records::kind() const
+{
+    if (!quoted_)
+        return lineKind(record_, false);
+    return separator_ == '\0' ? kind_ : lineKind(record_, true);
+}
+
+bool Records::cutAlike(char separator) const
+{
+    for (const LineKind kind : kSeparatorKinds)
+        if (separatorOf(kind) == separator)
+            return (agree_ & (1u << static_cast<unsigned>(kind))) != 0;
+    return true;
+}
+
+void RecordLines::add(std::int64_t record, std::int64_t line)
+{
+    const std::int64_t shift = line - record;
+    if (shift != (shifts_.empty() ? 0 : shifts_.back().second))
+        shifts_.emplace_back(record, shift);
+}
+
+std::int64_t RecordLines::lineOf(std::int64_t record) const
+{
+    const auto after = std::upper_bound(shifts_.begin(), shifts_.end(), record,
+                                        [](std::int64_t r, const auto& shift) { return r < shift.first; });
+    return after == shifts_.begin() ? record : record + std::prev(after)->second;
+}
+
 Shape scan(std::string_view text)
 {
     Shape shape;
     std::array<std::int64_t, 3> widestOfKind{};
-    // Lines of each kind, and those without separator (the last), that hold a quote.
+    // Records of each kind, and those without separator (the last), that hold a quote.
     std::array<bool, 4> quotedOfKind{};
-    platform::TextLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
+    // The votes, on records whose quoted fields may open after any separator.
+    Records records(text, '\0');
+    std::string_view record;
+    while (records.Next(record)) {
         ++shape.lines;
-        if (isBlank(line))
+        if (isBlank(record))
             continue;
-        const bool quoted = holds(line, '"');
-        const LineKind kind = lineKind(line, quoted);
+        const bool quoted = records.quoted();
+        const LineKind kind = records.kind();
         const std::size_t k = kindIndex(kind);
         quotedOfKind[k] = quotedOfKind[k] || quoted;
         if (kind == LineKind::NoSeparator)
             continue;
         ++shape.linesOfKind[k];
-        widestOfKind[k] = std::max(widestOfKind[k], fieldCount(line, kind, quoted));
+        widestOfKind[k] = std::max(widestOfKind[k], fieldCount(record, kind, quoted));
     }
 
     // Strictly more votes to take over: ties stay with the kind tested first.
@@ -252,12 +448,25 @@ Shape scan(std::string_view text)
         return shape;
     const LineKind kind = kSeparatorKinds[chosen];
     shape.separator = separatorOf(kind);
-    shape.widest = widestOfKind[chosen];
 
-    // Lines of another kind are cut at the chosen separator too. Those of a kind tested before it
+    // Some quote opens a field only because another separator stands before it: then the chosen
+    // separator cuts other records, and all is counted again, as the grid will cut it.
+    if (!records.cutAlike(shape.separator)) {
+        shape.lines = 0;
+        Records again(text, shape.separator);
+        while (again.Next(record)) {
+            ++shape.lines;
+            if (!isBlank(record))
+                shape.widest = std::max(shape.widest, fieldCount(record, kind, again.quoted()));
+        }
+        return shape;
+    }
+
+    // Records of another kind are cut at the chosen separator too. Those of a kind tested before it
     // may hold it (a tab line with commas in a comma file), and so may those that hold a quote,
     // which the separator's own quoted fields can open or close elsewhere: cut at it, they may be
-    // wider. Any other line holds none of it and is one field.
+    // wider. Any other record holds none of it and is one field.
+    shape.widest = widestOfKind[chosen];
     bool rescan = false;
     for (std::size_t k = 0; k < chosen; ++k)
         rescan = rescan || shape.linesOfKind[k] > 0;
@@ -265,14 +474,14 @@ Shape scan(std::string_view text)
         rescan = rescan || (k != chosen && quotedOfKind[k]);
     if (!rescan)
         return shape;
-    platform::TextLines again(text);
-    while (again.Next(line)) {
-        if (isBlank(line))
+    Records again(text, '\0');
+    while (again.Next(record)) {
+        if (isBlank(record))
             continue;
-        const bool quoted = holds(line, '"');
-        const std::size_t k = kindIndex(lineKind(line, quoted));
+        const bool quoted = again.quoted();
+        const std::size_t k = kindIndex(again.kind());
         if (k != chosen && (k < chosen || quoted))
-            shape.widest = std::max(shape.widest, fieldCount(line, kind, quoted));
+            shape.widest = std::max(shape.widest, fieldCount(record, kind, quoted));
     }
     return shape;
 }
@@ -302,6 +511,28 @@ void shownFields(std::string_view line, char separator, std::size_t limit, Field
     });
 }
 
+bool needsQuotes(std::string_view cell)
+{
+    if (cell.empty())
+        return false;
+    return cell.front() == '"' || cell.find_first_of("\t\n\r") != std::string_view::npos
+        || platform::TrimmedView(cell).size() != cell.size();
+}
+
+void appendField(std::string& line, std::string_view cell)
+{
+    if (!needsQuotes(cell)) {
+        line += cell;
+        return;
+    }
+    line += '"';
+    for (const char c : cell) {
+        line += c;
+        if (c == '"')
+            line += '"';
+    }
+    line += '"';
+}
 
 std::string columnWidths(std::int64_t columns)
 {

@@ -157,6 +157,12 @@ bool RowBuilder::hasCoordinates(std::span<const std::string> grid) const
     return !gridCell(grid, settings_.longitudeColumn).empty() && !gridCell(grid, settings_.latitudeColumn).empty();
 }
 
+void RowBuilder::leftOut(std::span<const std::string> grid, std::int64_t line)
+{
+    if (!gridCell(grid, settings_.longitudeColumn).empty() || !gridCell(grid, settings_.latitudeColumn).empty())
+        leftOut_.add(platform::Str(line));
+}
+
 std::span<const std::string_view> RowBuilder::headerRow(std::span<const std::string> grid)
 {
     static const std::array<std::string_view, 3> geographic{"Eastings", "Northings", "UTM Zone"};
@@ -211,19 +217,40 @@ bool RowBuilder::convert(std::span<const std::string> grid)
         if (outcome == Outcome::RefusedZone)
             noPoint(ZoneOutOfRange, zoneText, "zone");
     }
-    if (outcome == Outcome::NoNumber) {
+    const bool utm = isUtm(settings_.kind);
+    switch (outcome) {
+    case Outcome::NoNumber: {
         const bool firstHoldsNone = !PointRow::readCoordinate(first);
         noPoint(NoNumber, firstHoldsNone ? first : second,
                 firstHoldsNone ? firstCoordinate(settings_.kind) : secondCoordinate(settings_.kind));
+        break;
+    }
+    case Outcome::NotOnEarth:
+        // Geographic input: only a latitude beyond 90 degrees gives no place.
+        if (utm)
+            noPoint(NotOnEarth, first, "easting", second, cells_[block + Third]);
+        else
+            noPoint(NotOnEarth, second, "latitude");
+        break;
+    case Outcome::BeyondReach:
+        if (utm)
+            noPoint(BeyondReach, first, "easting", second, cells_[block + Third]);
+        else
+            noPoint(BeyondReach, first, "longitude");
+        break;
+    case Outcome::Converted:
+    case Outcome::RefusedZone:
+        break;
     }
     return outcome == Outcome::Converted;
 }
 
-void RowBuilder::noPoint(Cause cause, std::string_view text, std::string_view cellName)
+void RowBuilder::noPoint(Cause cause, std::string_view text, std::string_view cellName, std::string_view second,
+                         std::string_view zone)
 {
     withoutPoint_.add(number_);
     if (!examples_[cause])
-        examples_[cause] = Example{number_, std::string(text), cellName};
+        examples_[cause] = Example{number_, std::string(text), cellName, std::string(second), std::string(zone)};
 }
 
 std::string RowBuilder::causeSentence(Cause cause, const Example& example) const
@@ -243,20 +270,49 @@ std::string RowBuilder::causeSentence(Cause cause, const Example& example) const
             + ". Write a zone as " + kHowToWriteAZone + ".";
     case ZoneOutOfRange:
         return row + "the zone " + quoted(example.text) + ", which is not one from 1 to 61.";
+    case NotOnEarth:
+        if (!isUtm(settings_.kind))
+            return row + "the latitude " + quoted(example.text) + ", which lies beyond the pole.";
+        return row + "the easting " + quoted(example.text) + " and the northing " + quoted(example.second)
+            + ", which in zone " + quoted(example.zone) + " give no place on the Earth.";
+    case BeyondReach: {
+        const std::string reach = "more than " + platform::Str(PointRow::SeriesReach) + " degrees of longitude";
+        constexpr char noGrid[] = ", where UTM gives no grid coordinates.";
+        if (!isUtm(settings_.kind))
+            return row + "the longitude " + quoted(example.text) + ", which lies " + reach
+                + " from the central meridian of "
+                + (zone_.fixed ? "the fixed zone " + platform::Str(zone_.number) : std::string("its zone"))
+                + noGrid;
+        return row + "the easting " + quoted(example.text) + " and the northing " + quoted(example.second)
+            + ", which in zone " + quoted(example.zone) + " would lie " + reach
+            + " from the zone's central meridian" + noGrid;
+    }
     case CauseCount:
         break;
     }
     return {};
 }
 
+std::string RowBuilder::leftOutSentence() const
+{
+    const bool one = leftOut_.count() == 1;
+    const std::string cells = std::string(firstCoordinate(settings_.kind)) + " or "
+        + std::string(secondCoordinate(settings_.kind)) + " cell";
+    // The list names lines, not rows: "lines 3 and 7" for "rows 3 and 7".
+    return leftOut_.counted() + (one ? " was" : " were") + " left out because " + (one ? "its " : "their ") + cells
+        + " is empty (line" + leftOut_.numbers().substr(std::string_view("row").size()) + " of the file).";
+}
+
 std::string RowBuilder::closingMessage() const
 {
+    const std::string leftOut = leftOut_.empty() ? std::string() : leftOutSentence();
     if (withoutPoint_.empty()) {
         if (converted_ > 0)
-            return {};
+            return leftOut;
         return "No row was converted: no checked row from the first row with data on has both "
             + std::string(bothCoordinates(settings_.kind))
-            + ". Check the first row with data and the columns assigned under \"Assign Columns\".";
+            + ". Check the first row with data and the columns assigned under \"Assign Columns\"."
+            + (leftOut.empty() ? "" : "\n\n" + leftOut);
     }
     const bool one = withoutPoint_.count() == 1;
     std::string message = converted_ == 0
@@ -267,6 +323,8 @@ std::string RowBuilder::closingMessage() const
     for (std::size_t cause = 0; cause < CauseCount; ++cause)
         if (examples_[cause])
             message += "\n\n" + causeSentence(static_cast<Cause>(cause), *examples_[cause]);
+    if (!leftOut.empty())
+        message += "\n\n" + leftOut;
     return message;
 }
 

@@ -86,7 +86,8 @@ const std::array<std::string_view, 5>& blockHeadings(LocationKind kind);
 // The rows of the table, one at a time. Converts with the one row conversion on the ellipsoid in
 // force; the forward conversions put each point in `zone`: its own (PointRow::OwnZone), or in
 // fixed-zone mode the fixed zone, as the data table's do. Keeps count of the rows that hold no
-// point, for the one message an import ends with.
+// point and of those left out for an empty coordinate cell, for the one message an import ends
+// with.
 class RowBuilder {
 public:
     RowBuilder(const Settings& settings, std::int64_t gridColumns, const PointRow::UtmZone& zone);
@@ -97,6 +98,12 @@ public:
     // Whether a grid row is converted: both coordinate cells hold text. `grid` is the grid row's
     // cells from column 0 on; missing cells count as empty.
     bool hasCoordinates(std::span<const std::string> grid) const;
+
+    // A checked grid row from the first row with data on is left out for want of coordinates; it
+    // starts on line `line` of the file. Counted for the closing message when one of its two
+    // coordinate cells holds text: a row with neither (a blank line, a note under the data) holds
+    // nothing that could have been a point.
+    void leftOut(std::span<const std::string> grid, std::int64_t line);
 
     // The header row, from the file's first line (`grid`): its texts moved as the layout says, and
     // the computed columns headed "Eastings", "Northings", "UTM Zone" (geographic input) or
@@ -112,25 +119,34 @@ public:
     std::span<const std::string_view> dataRow(std::span<const std::string> grid, std::int64_t number);
 
     // The one message an import ends with: how many of the rows made so far hold no point, which
-    // (by their numbers in the table) and why, with an example of each cause; or that no row was
-    // converted at all. Empty when every row made holds a point and there is at least one.
+    // (by their numbers in the table) and why, with an example of each cause, or that no row was
+    // converted at all; and how many rows were left out for an empty coordinate cell, the first few
+    // by their line in the file. Empty when every row made holds a point, there is at least one and
+    // none was left out so.
     std::string closingMessage() const;
 
 private:
     // Why a row holds no point.
-    enum Cause : std::size_t { NoNumber, ZoneWithS, NotAZone, ZoneOutOfRange, CauseCount };
-    // The first row that a cause left without a point, and the cell's text.
+    enum Cause : std::size_t { NoNumber, ZoneWithS, NotAZone, ZoneOutOfRange, NotOnEarth, BeyondReach, CauseCount };
+    // The first row that a cause left without a point, and the cell's text (for UTM input that
+    // gives no point on the Earth or none within reach, the easting; `second` the northing and
+    // `zone` the zone).
     struct Example {
         std::string number;
         std::string text;
         std::string_view cellName; // a static text
+        std::string second;
+        std::string zone;
     };
 
     std::string_view gridCell(std::span<const std::string> grid, std::int64_t column) const;
     // Fills the block's computed cells (and a UTM row's zone cell); false for a row without a point.
     bool convert(std::span<const std::string> grid);
-    void noPoint(Cause cause, std::string_view text, std::string_view cellName);
+    void noPoint(Cause cause, std::string_view text, std::string_view cellName, std::string_view second = {},
+                 std::string_view zone = {});
     std::string causeSentence(Cause cause, const Example& example) const;
+    // How many rows were left out for an empty coordinate cell, and on which lines.
+    std::string leftOutSentence() const;
 
     Settings settings_;
     Layout layout_;
@@ -141,6 +157,7 @@ private:
     std::vector<std::string_view> cells_;
     std::int64_t converted_ = 0;
     pointfiles::RowList withoutPoint_;
+    pointfiles::RowList leftOut_; // by their lines in the file
     std::array<std::optional<Example>, CauseCount> examples_;
 };
 

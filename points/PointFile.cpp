@@ -4,13 +4,132 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace pointfiles {
 
 namespace {
+
 const std::string kTab = "\t";
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether a header field names a column called `name`: the field is the name, or starts with it
+// followed by something other than a letter. Bytes beyond ASCII count as letters, so that "Laté"
+// names nothing rather than the latitude.
+bool namesColumn(std::string_view field, std::string_view name)
+{
+    field = platform::TrimmedView(field);
+    if (field.size() < name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (lower(field[i]) != lower(name[i]))
+            return false;
+    }
+    if (field.size() == name.size())
+        return true;
+    const char next = field[name.size()];
+    return !isAsciiLetter(next) && static_cast<unsigned char>(next) < 0x80;
 }
+
+// The first of the header's fields that names one of `names`, or NoField.
+std::int64_t namedField(const std::vector<std::string_view>& fields, std::initializer_list<std::string_view> names)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        for (const std::string_view name : names) {
+            if (namesColumn(fields[i], name))
+                return static_cast<std::int64_t>(i);
+        }
+    }
+    return NoField;
+}
+
+std::vector<std::string_view> headerFields(std::string_view header)
+{
+    std::vector<std::string_view> fields;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t tab = header.find('\t', begin);
+        fields.push_back(header.substr(begin, tab == std::string_view::npos ? std::string_view::npos : tab - begin));
+        if (tab == std::string_view::npos)
+            return fields;
+        begin = tab + 1;
+    }
+}
+
+// The UTM fields where the kind puts them, without names.
+void placeUtmFields(Header& header)
+{
+    switch (header.kind) {
+    case HeaderKind::UtmZoneFirst:
+        header.zoneField = 0;
+        header.eastingField = 1;
+        header.northingField = 2;
+        break;
+    case HeaderKind::UtmZoneLast:
+        header.zoneField = 2;
+        break;
+    case HeaderKind::UtmNoZone:
+        // The header's fields say nothing of a line's third field: only where it is the last one
+        // is it the line's zone.
+        header.zoneField = 2;
+        header.zoneOnlyOnThreeFields = true;
+        break;
+    default:
+        // A third field, where a line has one with text, gives that line's zone.
+        header.zoneField = 2;
+        header.zoneOptional = true;
+        break;
+    }
+}
+
+// The UTM fields the header names, when it names the easting and the northing.
+void nameUtmFields(Header& header, const std::vector<std::string_view>& fields)
+{
+    const std::int64_t easting = namedField(fields, {"Eastings", "Easting"});
+    const std::int64_t northing = namedField(fields, {"Northings", "Northing"});
+    if (easting == NoField || northing == NoField)
+        return;
+    const std::int64_t zone = namedField(fields, {"UTM Zone", "Zone"});
+    header.named = true;
+    header.eastingField = easting;
+    header.northingField = northing;
+    header.zoneField = zone;
+    header.zoneOptional = false;
+    header.zoneOnlyOnThreeFields = false;
+    if (zone == NoField) {
+        header.kind = HeaderKind::UtmAskZone;
+        // The layout of "Eastings, Northings": a third field still gives its line's zone.
+        if (easting == 0 && northing == 1) {
+            header.zoneField = 2;
+            header.zoneOptional = true;
+        }
+    } else {
+        header.kind = zone < easting ? HeaderKind::UtmZoneFirst : HeaderKind::UtmZoneLast;
+    }
+    // Lines of two fields are easting and northing in the zone in force only where the header's own
+    // layout agrees: elsewhere such a line lacks the fields the header names.
+    header.shortLines = (easting == 0 && northing == 1) || (zone == 0 && easting == 1 && northing == 2);
+}
+
+// The geographic fields the header names, when it names both.
+void nameGeographicFields(Header& header, const std::vector<std::string_view>& fields)
+{
+    const std::int64_t longitude = namedField(fields, {"Longitude", "Lon", "Long", "Lng"});
+    const std::int64_t latitude = namedField(fields, {"Latitude", "Lat"});
+    if (longitude == NoField || latitude == NoField)
+        return;
+    header.named = true;
+    header.longitudeField = longitude;
+    header.latitudeField = latitude;
+    header.latitudeFirst = latitude < longitude;
+}
+
+} // namespace
 
 Header classifyHeader(std::string_view line)
 {
@@ -18,32 +137,36 @@ Header classifyHeader(std::string_view line)
     using platform::TextEquals;
 
     const std::string header = platform::Trim(line);
-    const std::int64_t fields = platform::CountFields(header, kTab);
-    const std::string first = platform::NthField(header, kTab, 1);
-    const std::string second = platform::NthField(header, kTab, 2);
+    const std::vector<std::string_view> fields = headerFields(header);
+    const auto fieldCount = static_cast<std::int64_t>(fields.size());
+    const std::string_view first = fields[0];
+    const std::string_view second = fields.size() > 1 ? fields[1] : std::string_view();
     Header result;
     if (InStr(header, "Eastings") >= 1) {
-        if (fields == 3) {
-            const bool zoneFirst = TextEquals(first, "zone") || TextEquals(first, "utm zone");
-            result.kind = zoneFirst ? HeaderKind::UtmZoneFirst : HeaderKind::UtmZoneLast;
-            return result;
-        }
-        if (fields == 2) {
-            result.kind = HeaderKind::UtmAskZone;
-            return result;
-        }
         // Save Table's own header starts with the coordinates its lines start with; any other
         // header with eastings is UTM data whatever else it names.
         const bool longitudeLatitude = (TextEquals(first, "Longitude") && TextEquals(second, "Latitude"))
             || (TextEquals(first, "Latitude") && TextEquals(second, "Longitude"));
-        if (!longitudeLatitude) {
+        if (fieldCount == 3) {
+            const bool zoneFirst = TextEquals(first, "zone") || TextEquals(first, "utm zone");
+            result.kind = zoneFirst ? HeaderKind::UtmZoneFirst : HeaderKind::UtmZoneLast;
+        } else if (fieldCount == 2) {
+            result.kind = HeaderKind::UtmAskZone;
+        } else if (!longitudeLatitude) {
             result.kind = HeaderKind::UtmNoZone;
+        }
+        if (isUtm(result.kind)) {
+            placeUtmFields(result);
+            nameUtmFields(result, fields);
             return result;
         }
     }
     if (InStr(header, "Longitude") >= 1) {
         result.kind = HeaderKind::Geographic;
         result.latitudeFirst = TextEquals(first, "Latitude");
+        result.longitudeField = result.latitudeFirst ? 1 : 0;
+        result.latitudeField = result.latitudeFirst ? 0 : 1;
+        nameGeographicFields(result, fields);
     }
     return result;
 }
@@ -61,36 +184,46 @@ bool isUtm(HeaderKind kind)
         || kind == HeaderKind::UtmNoZone;
 }
 
-LineFields cutFields(std::string_view line)
+LineFields cutFields(std::string_view line, const std::array<std::int64_t, 3>& wanted)
 {
     LineFields result;
     std::size_t begin = 0;
-    for (;;) {
+    for (std::int64_t index = 0;; ++index) {
         const std::size_t tab = line.find('\t', begin);
         const std::size_t end = tab == std::string_view::npos ? line.size() : tab;
-        if (result.count <= 3)
-            result.field[static_cast<std::size_t>(result.count - 1)] = line.substr(begin, end - begin);
-        if (tab == std::string_view::npos)
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted[i] == index)
+                result.field[i] = line.substr(begin, end - begin);
+        }
+        if (tab == std::string_view::npos) {
+            result.count = index + 1;
             return result;
-        ++result.count;
+        }
         begin = tab + 1;
     }
 }
 
-UtmLine readUtmLine(std::string_view line, bool zoneFirst)
+UtmLine readUtmLine(std::string_view line, const Header& header)
 {
-    const LineFields fields = cutFields(line);
+    const LineFields fields = cutFields(line, {header.eastingField, header.northingField, header.zoneField});
     UtmLine result;
-    std::size_t eastingField = 0;
-    if (fields.count == 3) {
-        const std::size_t zoneField = zoneFirst ? 0 : 2;
-        eastingField = zoneFirst ? 1 : 0;
-        result.hasZone = true;
-        result.zoneText = fields.field[zoneField];
-        result.zone = PointRow::readZone(result.zoneText);
+    if (header.shortLines && fields.count < 3) {
+        const LineFields two = cutFields(line, {0, 1, NoField});
+        result.easting = two.field[0];
+        result.northing = two.field[1];
+        return result;
     }
-    result.easting = fields.field[eastingField];
-    result.northing = fields.field[eastingField + 1];
+    result.easting = fields.field[0];
+    result.northing = fields.field[1];
+    if (header.zoneField != NoField && header.zoneField < fields.count
+        && (!header.zoneOnlyOnThreeFields || fields.count == 3)) {
+        const std::string_view zone = fields.field[2];
+        if (!header.zoneOptional || !platform::TrimmedView(zone).empty()) {
+            result.hasZone = true;
+            result.zoneText = zone;
+            result.zone = PointRow::readZone(zone);
+        }
+    }
     return result;
 }
 
@@ -105,12 +238,20 @@ void numberCell(std::string& cell, std::string_view text, const std::optional<do
         cell.assign(text);
 }
 
+Header positionalUtm(bool zoneFirst)
+{
+    Header header;
+    header.kind = zoneFirst ? HeaderKind::UtmZoneFirst : HeaderKind::UtmZoneLast;
+    placeUtmFields(header);
+    return header;
+}
+
 } // namespace
 
-UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInForce)
+UtmReading readUtm(std::string_view line, const Header& header, std::int64_t& zoneInForce)
 {
     UtmReading result;
-    result.fields = readUtmLine(line, zoneFirst);
+    result.fields = readUtmLine(line, header);
     if (result.fields.hasZone)
         zoneInForce = result.fields.zone;
     result.zone = zoneInForce;
@@ -119,28 +260,36 @@ UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInFo
     return result;
 }
 
-bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, const PointRow::UtmZone& zone,
-                 RowCells& cells, std::optional<PointRow::UtmZone>* converted)
+UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInForce)
+{
+    static const Header first = positionalUtm(true);
+    static const Header last = positionalUtm(false);
+    return readUtm(line, zoneFirst ? first : last, zoneInForce);
+}
+
+PointRow::Outcome convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce,
+                              const PointRow::UtmZone& zone, RowCells& cells,
+                              std::optional<PointRow::UtmZone>* converted)
 {
     using PointRow::Outcome;
 
     if (converted)
         converted->reset();
     if (header.kind == HeaderKind::Geographic) {
-        const LineFields fields = cutFields(line);
-        cells.geographic.longitude.assign(fields.field[header.latitudeFirst ? 1 : 0]);
-        cells.geographic.latitude.assign(fields.field[header.latitudeFirst ? 0 : 1]);
+        const LineFields fields = cutFields(line, {header.longitudeField, header.latitudeField, NoField});
+        cells.geographic.longitude.assign(fields.field[0]);
+        cells.geographic.latitude.assign(fields.field[1]);
         PointRow::UtmZone pointZone;
-        if (PointRow::toUtm(cells.geographic.longitude, cells.geographic.latitude, zone, cells.utm, &pointZone)
-            != Outcome::Converted)
-            return false;
-        if (converted)
+        const Outcome outcome
+            = PointRow::toUtm(cells.geographic.longitude, cells.geographic.latitude, zone, cells.utm, &pointZone);
+        if (outcome == Outcome::Converted && converted)
             *converted = pointZone;
-        return true;
+        return outcome;
     }
     if (isUtm(header.kind)) {
-        const UtmReading point = readUtm(line, header.kind == HeaderKind::UtmZoneFirst, zoneInForce);
-        // A zone field without a number shows as the file gave it, not as a made-up 0.
+        const UtmReading point = readUtm(line, header, zoneInForce);
+        // A zone field that is not a number shows as the file gave it ("56H", or a refused "x"), not
+        // as a made-up 0.
         if (point.fields.hasZone && !PointRow::readCoordinate(point.fields.zoneText))
             cells.utm.zone.assign(point.fields.zoneText);
         else
@@ -150,15 +299,15 @@ bool convertLine(const Header& header, std::string_view line, std::int64_t& zone
         if (!point.easting || !point.northing) {
             cells.geographic.longitude.clear();
             cells.geographic.latitude.clear();
-            return false;
+            return Outcome::NoNumber;
         }
         const PointRow::UtmZone typed = PointRow::UtmZone::typed(point.zone);
         if (converted)
             *converted = typed;
-        return PointRow::toGeographic(typed, *point.easting, *point.northing, cells.geographic) == Outcome::Converted;
+        return PointRow::toGeographic(typed, *point.easting, *point.northing, cells.geographic);
     }
     cells = RowCells{};
-    return false;
+    return Outcome::NoNumber;
 }
 
 void RowList::add(std::string_view number)
@@ -183,18 +332,54 @@ std::string RowList::numbers() const
     return text;
 }
 
-std::string noPointMessage(const RowList& rows, HeaderKind kind)
+std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes)
 {
+    using PointRow::Outcome;
+    const bool utm = isUtm(kind);
+    std::vector<std::string> reasons;
+    if (causes & causeOf(Outcome::NoNumber))
+        reasons.push_back(std::string(utm ? "an easting or northing" : "a longitude or latitude")
+                          + " that is empty or not a number written with a decimal point (40.7, not 40,7)");
+    if (causes & causeOf(Outcome::RefusedZone))
+        reasons.push_back("a zone that is not one from 1 to 61, written as a number with a minus sign for the "
+                          "Southern Hemisphere (-56) or with its latitude band letter (56H; 56S is not read, S "
+                          "meaning the Southern Hemisphere to some and band S to others)");
+    if (causes & causeOf(Outcome::NotOnEarth))
+        reasons.push_back(utm ? "an easting and northing that name no place on the Earth (a latitude beyond 90 "
+                                "degrees: a digit too many or too few)"
+                              : "a latitude beyond 90 degrees north or south");
+    if (causes & causeOf(Outcome::BeyondReach))
+        reasons.push_back(std::string(utm ? "an easting" : "a longitude") + " more than "
+                          + platform::Str(PointRow::SeriesReach)
+                          + " degrees of longitude from the zone's central meridian, where UTM gives no "
+                          + (utm ? "point" : "grid coordinates"));
+    if (reasons.empty())
+        reasons.push_back(utm ? "an easting or northing without a number, or a refused zone"
+                              : "a longitude or latitude without a number");
+
     const bool one = rows.count() == 1;
     std::string text = rows.counted() + (one ? " holds" : " hold") + " no point (" + rows.numbers() + "): ";
-    if (isUtm(kind))
-        text += "an easting or northing that is empty or not a number written with a decimal point (40.7, not "
-                "40,7), or a zone that is not 1 to 61, gives no point. ";
-    else
-        text += "a longitude or latitude that is empty or not a number written with a decimal point (40.7, not "
-                "40,7) gives no point. ";
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == reasons.size() ? ", or " : ", ";
+        text += reasons[i];
+    }
+    text += " gives no point. ";
     text += one ? "The row's " : "The rows' ";
-    text += isUtm(kind) ? "longitude and latitude are left empty." : "zone, easting and northing are left empty.";
+    text += utm ? "longitude and latitude are left empty." : "zone, easting and northing are left empty.";
+    return text;
+}
+
+std::string beyondReachMessage(const RowList& rows, const PointRow::UtmZone& zone)
+{
+    const bool one = rows.count() == 1;
+    std::string text = rows.counted() + (one ? " lies" : " lie") + " more than "
+        + platform::Str(PointRow::SeriesReach) + " degrees of longitude from the central meridian of "
+        + (zone.fixed ? "zone " + platform::Str(zone.number) : std::string(one ? "its zone" : "their zones")) + " ("
+        + rows.numbers() + "), where the UTM series are kilometres off and give no grid coordinates. "
+        + (one ? "Its" : "Their") + " zone, easting and northing are left empty.";
+    if (zone.fixed)
+        text += " A fixed zone near the points, or UTM Zone > Variable, gives them grid coordinates.";
     return text;
 }
 
@@ -215,19 +400,36 @@ std::string openOutOfMemoryMessage(const std::string& nativePath, bool tableEmpt
 
 namespace {
 
-// Whether a point lies in one of the areas around southern Norway and Svalbard that reach into
-// `zone`: there File > Open reads the zone's grid coordinates on the area's meridian, as the zone
-// means there outside fixed-zone mode. The polar cap above 84 N is no part of them.
-bool inSpecialAreaOf(std::int64_t zone, double longitude, double latitude)
+// Whether a point lies in one of the areas around southern Norway and Svalbard (the polar cap
+// above 84 N is no part of them).
+bool inSpecialArea(double longitude, double latitude)
 {
     constexpr double northernLimit = 84.0;
     if (latitude > northernLimit || longitude <= 0)
         return false;
-    const double zoneWest = 6.0 * static_cast<double>(zone) - 186.0;
     for (const GeoGrid::SpecialArea& area : GeoGrid::SpecialAreaMeridians) {
         if (latitude > area.latAbove && latitude < area.latBelow && longitude >= area.lonFrom
             && longitude < area.lonBelow)
-            return area.lonFrom < zoneWest + 6.0 && area.lonBelow > zoneWest;
+            return true;
+    }
+    return false;
+}
+
+// Whether a point lies in `zone`, in an area whose meridian is not the zone's own. Its grid
+// coordinates in that zone, on the area's meridian, are those that the zone's own meridian gives a
+// point as far from the zone's meridian: a UTM file cannot tell the two apart, and File > Open
+// gives back the area's point where that lies in the zone (outside fixed-zone mode the zone means
+// the area's meridian there).
+bool inSpecialAreaOf(std::int64_t zone, double longitude, double latitude)
+{
+    constexpr double northernLimit = 84.0;
+    if (latitude > northernLimit || longitude <= 0 || GeoGrid::zoneOfLongitude(longitude) != zone)
+        return false;
+    const double ownMeridian = 6.0 * static_cast<double>(zone) - 183.0;
+    for (const GeoGrid::SpecialArea& area : GeoGrid::SpecialAreaMeridians) {
+        if (latitude > area.latAbove && latitude < area.latBelow && longitude >= area.lonFrom
+            && longitude < area.lonBelow)
+            return area.meridian != ownMeridian;
     }
     return false;
 }
@@ -248,11 +450,32 @@ std::string zoneList(const std::vector<std::int64_t>& zones)
 
 double groundMetres(double longitude1, double latitude1, double longitude2, double latitude2)
 {
-    constexpr double metresPerDegree = 111320.0;
     constexpr double degreesToRadians = 3.14159265358979323846 / 180.0;
-    double east = std::remainder(longitude1 - longitude2, 360.0);
-    east *= std::cos((latitude1 + latitude2) / 2 * degreesToRadians);
-    return std::hypot(latitude1 - latitude2, east) * metresPerDegree;
+    double a = GeoGrid::a;
+    double b = GeoGrid::b;
+    if (!(a > 0 && b > 0 && std::isfinite(a) && std::isfinite(b))) {
+        a = 6378137.0;
+        b = 6356752.31425;
+    }
+    const double e2 = 1 - (b / a) * (b / a);
+    // Earth-centred coordinates of a point on the ellipsoid: the prime vertical's radius of
+    // curvature N turns the latitude into the distance from the axis and the height above the
+    // equator's plane.
+    auto centred = [&](double longitude, double latitude, double& x, double& y, double& z) {
+        const double phi = latitude * degreesToRadians;
+        const double lambda = longitude * degreesToRadians;
+        const double sinPhi = std::sin(phi);
+        const double n = a / std::sqrt(1 - e2 * sinPhi * sinPhi);
+        const double fromAxis = n * std::cos(phi);
+        x = fromAxis * std::cos(lambda);
+        y = fromAxis * std::sin(lambda);
+        z = n * (1 - e2) * sinPhi;
+    };
+    double x1 = 0.0, y1 = 0.0, z1 = 0.0;
+    double x2 = 0.0, y2 = 0.0, z2 = 0.0;
+    centred(longitude1, latitude1, x1, y1, z1);
+    centred(longitude2, latitude2, x2, y2, z2);
+    return std::hypot(x1 - x2, y1 - y2, z1 - z2);
 }
 
 bool UtmReadBack::add(std::string_view line, std::string_view longitudeCell, std::string_view latitudeCell,
@@ -272,12 +495,22 @@ bool UtmReadBack::add(std::string_view line, std::string_view longitudeCell, std
     const PointRow::UtmZone zone = PointRow::UtmZone::typed(point.zone);
     double longitudeBack = 0.0;
     double latitudeBack = 0.0;
-    GeoGrid::utm2ll(*point.easting, *point.northing, longitudeBack, latitudeBack, PointRow::inverseRecord(zone));
-    if (groundMetres(*longitude, *latitude, longitudeBack, latitudeBack) <= MaxMetres)
+    // Read as File > Open reads it: a reading that gives no point there loses the row's point.
+    const PointRow::Outcome outcome
+        = PointRow::toGeographic(zone, *point.easting, *point.northing, longitudeBack, latitudeBack);
+    if (outcome == PointRow::Outcome::Converted
+        && groundMetres(*longitude, *latitude, longitudeBack, latitudeBack) <= MaxMetres)
         return true;
     failed_.add(cell(PointRow::No));
-    if (inSpecialAreaOf(zone.number, *longitude, *latitude)) {
+    // The row's point, or the point its grid coordinates read back as, lies in an area of the
+    // zone on a meridian of its own: the grid coordinates are both points', and the file cannot
+    // say which. The point read back names the fixed-zone cases whose row lies just outside the
+    // areas (in fixed zone 31, the Shetland Islands read back on the meridian 7.5 E).
+    if (inSpecialAreaOf(zone.number, *longitude, *latitude)
+        || (outcome == PointRow::Outcome::Converted && inSpecialAreaOf(zone.number, longitudeBack, latitudeBack))) {
         ++inSpecialAreas_;
+        if (!inSpecialArea(*longitude, *latitude))
+            ++besideSpecialAreas_;
         const auto at = std::lower_bound(specialAreaZones_.begin(), specialAreaZones_.end(), zone.number);
         if (at == specialAreaZones_.end() || *at != zone.number)
             specialAreaZones_.insert(at, zone.number);
@@ -294,13 +527,24 @@ std::string UtmReadBack::message() const
     std::string text = "The file is saved, but " + failed_.counted() + " will not come back where "
         + (one ? "it is" : "they are") + " when it is opened (" + failed_.numbers() + "): ";
     if (inSpecialAreas_ > 0) {
-        if (elsewhere == 0)
-            text += one ? "it lies" : "they lie";
-        else
-            text += platform::Str(inSpecialAreas_) + (inSpecialAreas_ == 1 ? " lies" : " lie");
-        text += " in the Norway or Svalbard areas, where a UTM file cannot say which meridian "
-            + std::string(fixedZones_ ? "fixed " : "") + zoneList(specialAreaZones_)
-            + " used, and File > Open puts such points on the area's own meridian";
+        const std::string zones = std::string(fixedZones_ ? "fixed " : "") + zoneList(specialAreaZones_);
+        if (besideSpecialAreas_ == 0) {
+            if (elsewhere == 0)
+                text += one ? "it lies" : "they lie";
+            else
+                text += platform::Str(inSpecialAreas_) + (inSpecialAreas_ == 1 ? " lies" : " lie");
+            text += " in the Norway or Svalbard areas, where a UTM file cannot say which meridian " + zones
+                + " used, and File > Open puts such points on the area's own meridian";
+        } else {
+            // Some of them lie outside the areas: what they share is their grid coordinates.
+            if (elsewhere == 0)
+                text += one ? "its grid coordinates are" : "their grid coordinates are";
+            else
+                text += "the grid coordinates of " + platform::Str(inSpecialAreas_) + " of them are";
+            text += " also those of a point of the Norway or Svalbard areas on the area's own meridian, and as a "
+                    "UTM file cannot say which meridian "
+                + zones + " used, File > Open gives back the area's point";
+        }
         text += elsewhere > 0 ? "; " : ". ";
     }
     if (elsewhere > 0) {

@@ -22,20 +22,35 @@ namespace pointfiles {
 
 // What the header line says the file holds, and where each line's zone comes from.
 enum class HeaderKind {
-    UtmZoneFirst, // "Zone / UTM Zone, Eastings, Northings": zone in field 1 of 3-field lines
-    UtmZoneLast,  // 3 fields, first not a zone: zone in field 3 of 3-field lines
-    UtmAskZone,   // "Eastings, Northings": one zone for the file, asked from the user
-    UtmNoZone,    // "Eastings" with another field count: only 3-field lines carry a zone
+    UtmZoneFirst, // "Zone / UTM Zone, Eastings, Northings": the zone before the easting
+    UtmZoneLast,  // a zone field after the easting: "Eastings, Northings, Zone"
+    UtmAskZone,   // "Eastings, Northings", or no zone among named fields: one zone for the file, asked
+    UtmNoZone,    // "Eastings" with another field count: only lines with a third field carry a zone
     Geographic,   // "Longitude": longitude and latitude in decimal degrees
     Unknown,      // neither word: lines become rows with nothing but their label
 };
 
+// A field a header does not name.
+inline constexpr std::int64_t NoField = -1;
+
+// The header's kind and where a data line's values lie: fields counted from 0.
 struct Header {
     HeaderKind kind = HeaderKind::Unknown;
-    bool latitudeFirst = false; // Geographic only: field 1 is the latitude
+    bool latitudeFirst = false; // Geographic: the latitude's field comes before the longitude's
+    bool named = false;         // the fields were found by the names the header gives them
+    // Geographic data.
+    std::int64_t longitudeField = 0;
+    std::int64_t latitudeField = 1;
+    // UTM data.
+    std::int64_t eastingField = 0;
+    std::int64_t northingField = 1;
+    std::int64_t zoneField = NoField;
+    bool zoneOptional = false; // a zone field that holds nothing leaves the zone in force
+    bool zoneOnlyOnThreeFields = false; // only a line of exactly 3 fields has a zone field
+    bool shortLines = true;    // a line of fewer than 3 fields: easting then northing, in the zone in force
 };
 
-// Classifies a header line after trimming it; the first rule that holds decides:
+// Classifies a header line after trimming it. The kind is decided by the first rule that holds:
 //   contains "Eastings", 3 fields, field 1 "zone" or "utm zone"   UtmZoneFirst
 //   contains "Eastings", 3 fields, field 1 anything else           UtmZoneLast
 //   contains "Eastings", 2 fields                                  UtmAskZone
@@ -45,8 +60,17 @@ struct Header {
 // Words are matched ignoring letter case, so the header Save UTM writes ("UTM Zone", "Eastings",
 // "Northings") reads as zone-first UTM data. A header with "Eastings" and neither 2 nor 3 fields
 // is geographic only when it starts with "Longitude" and "Latitude" (either order): that is the
-// header Save Table writes, whose lines start with longitude and latitude. Geographic data is
-// latitude first when field 1 is "Latitude".
+// header Save Table writes, whose lines start with longitude and latitude.
+//
+// Then the fields. A header field names a column when, letter case and the blanks around it aside,
+// it is the column's name or starts with it followed by a character that is not a letter
+// ("Latitude (WGS84)", "lat_deg", "Easting [m]"): Longitude, Lon, Long or Lng; Latitude or Lat;
+// Zone or UTM Zone; Easting or Eastings; Northing or Northings. Where the header names both
+// coordinates of its kind in fields of their own, those fields are read, and the zone's where it is
+// named; a UTM header that names no zone then asks for one, as "Eastings, Northings" does (a third
+// field after them still gives its line's zone). Otherwise the fields lie where the kind says:
+// longitude then latitude (latitude first when field 1 is "Latitude"); zone, easting, northing
+// (zone first) or easting, northing, zone.
 Header classifyHeader(std::string_view line);
 
 // The kind recorded for the file being opened: "UTM", "LL" or "?".
@@ -54,26 +78,29 @@ std::string dataAsEntered(HeaderKind kind);
 
 bool isUtm(HeaderKind kind);
 
-// The first three fields of a line cut at tabs ("" past the last) and how many fields it has in
-// all (an empty line has 1). The views point into `line`.
+// How many fields a line cut at tabs has (an empty line has 1) and the texts of three of them,
+// asked for by their numbers from 0 ("" past the last, and for NoField). The views point into the
+// line.
 struct LineFields {
     std::int64_t count = 1;
     std::array<std::string_view, 3> field{};
 };
-LineFields cutFields(std::string_view line);
+LineFields cutFields(std::string_view line, const std::array<std::int64_t, 3>& wanted = {0, 1, 2});
 
-// One UTM data line. Exactly 3 fields carry a zone (field 1 when zoneFirst, else field 3, the
-// other two easting then northing); any other count is easting and northing in the zone already
-// in force. The easting and northing are the fields' texts (views into the line), read with
-// PointRow::readCoordinate; a zone that does not parse reads as 0, which the conversion refuses.
+// One UTM data line, read where `header` says. A line with a zone field (one that holds text, where
+// the zone is optional) carries its zone; any other line is easting and northing in the zone
+// already in force. A line with more fields than its layout reads the layout's fields and no other.
+// The easting and northing are the fields' texts (views into the line), read with
+// PointRow::readCoordinate; the zone goes through PointRow::readZone, and a text it does not read
+// as a zone gives 0, which the conversion refuses.
 struct UtmLine {
     bool hasZone = false;
-    std::int64_t zone = 0; // truncated toward zero; negative means southern hemisphere
+    std::int64_t zone = 0; // negative means southern hemisphere
     std::string_view zoneText; // the zone field, when the line has one
     std::string_view easting;
     std::string_view northing;
 };
-UtmLine readUtmLine(std::string_view line, bool zoneFirst);
+UtmLine readUtmLine(std::string_view line, const Header& header);
 
 // One line of a UTM file as File > Open reads it. `zoneInForce` is the zone as typed or read
 // (minus for the south): the line's zone field replaces it, and it stays for the lines without
@@ -85,6 +112,8 @@ struct UtmReading {
     std::optional<double> easting;
     std::optional<double> northing;
 };
+UtmReading readUtm(std::string_view line, const Header& header, std::int64_t& zoneInForce);
+// The same for the fields as they lie without names: zone first (as Save UTM writes them) or last.
 UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInForce);
 
 // Cells Longitude to Northing of the data-table row a data line becomes. Kept between lines so
@@ -95,19 +124,21 @@ struct RowCells {
 };
 
 // Fills `cells` from one data line of a file with this header, converting on the ellipsoid in
-// force (GeoGrid::a, GeoGrid::b). Returns whether the line holds a point; the computed cells of a
-// line without one are empty. `converted`, when given, receives the zone the line was converted in
-// (a refused one too), or none for a line with nothing to convert.
+// force (GeoGrid::a, GeoGrid::b). Returns what the conversion found (Converted: the line holds a
+// point); the computed cells of a line without one are empty. `converted`, when given, receives the
+// zone the line was converted in (a refused one too), or none for a line with nothing to convert.
 // - Geographic: the line's longitude and latitude texts go into their cells unchanged; zone,
 //   easting and northing are computed in `zone` (the point's own, or a fixed zone), the zone
 //   signed by the hemisphere.
 // - UTM: `zoneInForce` is the zone as typed or read (minus for the south); a line with a zone
-//   field replaces it, and it stays in force for the lines without one. The zone cell shows it as
-//   read; easting and northing show the numbers read (a field without a number as it stands);
-//   longitude and latitude are converted. A refused zone brings the conversion's two messages.
+//   field replaces it, and it stays in force for the lines without one. The zone cell shows a
+//   number as Str writes its zone, any other text as read ("56H"); easting and northing show the
+//   numbers read (a field without a number as it stands); longitude and latitude are converted. A
+//   refused zone brings the conversion's two messages.
 // - Unknown: every cell empty.
-bool convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce, const PointRow::UtmZone& zone,
-                 RowCells& cells, std::optional<PointRow::UtmZone>* converted = nullptr);
+PointRow::Outcome convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce,
+                              const PointRow::UtmZone& zone, RowCells& cells,
+                              std::optional<PointRow::UtmZone>* converted = nullptr);
 
 // Rows that a message names: how many, and the numbers of the first few.
 class RowList {
@@ -129,8 +160,18 @@ private:
     std::vector<std::string> shown_;
 };
 
-// The one message File > Open ends with when rows of a file with this header hold no point.
-std::string noPointMessage(const RowList& rows, HeaderKind kind);
+// Why rows hold no point: the outcomes seen, one bit each (1 << Outcome).
+using Causes = unsigned;
+inline Causes causeOf(PointRow::Outcome outcome) { return 1u << static_cast<unsigned>(outcome); }
+
+// The one message File > Open ends with when rows of a file with this header hold no point, saying
+// each cause that was seen.
+std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes);
+
+// The one message UTM Zone > Fixed and Variable end with when rows lie more than
+// PointRow::SeriesReach degrees of longitude from the meridian of their zone: `zone` the fixed zone,
+// or each point's own.
+std::string beyondReachMessage(const RowList& rows, const PointRow::UtmZone& zone);
 
 // The message of File > Open for a file whose header names no layout (HeaderKind::Unknown):
 // the file's path as the system writes it, and the headers the program reads.
@@ -167,14 +208,21 @@ private:
     bool fixedZones_;
     std::int64_t zoneInForce_ = 0;
     RowList failed_;
-    // Of the failed rows, those in the Norway and Svalbard areas, and their zones.
+    // Of the failed rows, those whose grid coordinates are also those of a point of the Norway and
+    // Svalbard areas on an area's meridian, and their zones; of those, the rows whose own point
+    // lies outside the areas (in fixed zone 31, just west of them).
     std::int64_t inSpecialAreas_ = 0;
+    std::int64_t besideSpecialAreas_ = 0;
     std::vector<std::int64_t> specialAreaZones_;
 };
 
-// Distance in metres on the ground between two points in degrees, good to a few per cent for
-// points up to some kilometres apart: enough to tell a point that comes back from one that does
-// not. Longitudes a turn apart are the same meridian.
+// Distance in metres between two points in degrees on the ellipsoid in force (GeoGrid::a and b;
+// axes that are no lengths count as WGS 84's): the straight line between them. For points metres
+// apart that is their distance over the ground to far better than a micrometre (the arc is longer
+// by about d^3 / 24 R^2), so that a point that comes back 1.002 m away is told from one 0.998 m
+// away on every ellipsoid and at every latitude; for points far apart it is shorter than the way
+// over the ground, but still far more than a metre. Longitudes a turn apart are the same meridian,
+// and every longitude at a pole the same point.
 double groundMetres(double longitude1, double latitude1, double longitude2, double latitude2);
 
 // The row label File > Open writes: the 1-based row number padded with spaces to three characters

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 
 namespace PointRow {
 
@@ -103,16 +104,64 @@ bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, s
     return !refusedZoneCell(zoneCell) && readCoordinate(longitudeCell) && readCoordinate(latitudeCell);
 }
 
-std::int64_t readZone(std::string_view text) { return platform::Trunc(platform::Val(text)); }
+std::int64_t readZone(std::string_view text)
+{
+    const ZoneCell cell = readZoneCell(text);
+    return cell.reading == ZoneReading::Zone ? cell.zone : 0;
+}
 
 GeoGrid::ZoneRecord inverseRecord(const UtmZone& zone)
 {
     return {0, zone.number, zone.south ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand};
 }
 
-UtmZone toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& cells)
+namespace {
+
+// Beyond these latitudes the conversions use the polar caps' projection, which has no reach.
+bool inPolarCap(double latitude) { return latitude > 84.0 || latitude < -80.0; }
+
+// The central meridian (degrees) that the forward conversion uses for a point outside the polar
+// caps: in `zoneNumber` when `fixed`, else in the point's own zone, special areas included.
+double forwardMeridian(double longitude, double latitude, std::int64_t zoneNumber, bool fixed)
 {
+    GeoGrid::ZoneRecord record{0, zoneNumber, 0};
+    double lambda0 = 0.0;
+    const bool mode = GeoGrid::FixedUTMZone;
+    GeoGrid::FixedUTMZone = fixed;
+    GeoGrid::get_grid_zone(longitude, latitude, record, lambda0);
+    GeoGrid::FixedUTMZone = mode;
+    return lambda0 * (180.0 / std::numbers::pi);
+}
+
+void clear(UtmCells& cells)
+{
+    cells.zone.clear();
+    cells.easting.clear();
+    cells.northing.clear();
+}
+
+void clear(GeographicCells& cells)
+{
+    cells.longitude.clear();
+    cells.latitude.clear();
+}
+
+} // namespace
+
+Outcome toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& cells, UtmZone* converted)
+{
+    if (!(std::abs(latitude) <= 90.0)) {
+        clear(cells);
+        return Outcome::NotOnEarth;
+    }
     GeoGrid::ZoneRecord record{0, zone.number, 0};
+    // The series are a polynomial in the longitude's distance from the meridian, which the forward
+    // conversion does not wrap: that distance, as it is, says how far they are asked to reach.
+    if (!inPolarCap(latitude)
+        && !(std::abs(longitude - forwardMeridian(longitude, latitude, zone.number, zone.fixed)) <= SeriesReach)) {
+        clear(cells);
+        return Outcome::BeyondReach;
+    }
     double easting = 0.0;
     double northing = 0.0;
     // The conversion module reads fixed-zone mode from its state; here the zone given says it.
@@ -120,11 +169,13 @@ UtmZone toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& 
     GeoGrid::FixedUTMZone = zone.fixed;
     GeoGrid::ll2utm(longitude, latitude, easting, northing, record);
     GeoGrid::FixedUTMZone = mode;
-    const UtmZone converted{record[GeoGrid::ZoneNumber], latitude < 0, zone.fixed};
-    cells.zone = platform::Str(signedZone(converted.number, latitude));
+    const UtmZone point{record[GeoGrid::ZoneNumber], latitude < 0, zone.fixed};
+    cells.zone = platform::Str(signedZone(point.number, latitude));
     cells.easting = platform::Str(easting);
     cells.northing = platform::Str(northing);
-    return converted;
+    if (converted)
+        *converted = point;
+    return Outcome::Converted;
 }
 
 Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, const UtmZone& zone, UtmCells& cells,
@@ -133,14 +184,33 @@ Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, con
     const std::optional<double> longitude = readCoordinate(longitudeCell);
     const std::optional<double> latitude = readCoordinate(latitudeCell);
     if (!longitude || !latitude) {
-        cells.zone.clear();
-        cells.easting.clear();
-        cells.northing.clear();
+        clear(cells);
         return Outcome::NoNumber;
     }
-    const UtmZone point = toUtm(*longitude, *latitude, zone, cells);
-    if (converted)
-        *converted = point;
+    return toUtm(*longitude, *latitude, zone, cells, converted);
+}
+
+Outcome toGeographic(const UtmZone& zone, double easting, double northing, double& longitude, double& latitude)
+{
+    longitude = 0.0;
+    latitude = 0.0;
+    // utm2ll writes neither output when it refuses the zone (after its messages); the row then
+    // holds no point, rather than 0 and 0 or the point of a row converted before.
+    GeoGrid::utm2ll(easting, northing, longitude, latitude, inverseRecord(zone));
+    if (!isValidZone(zone.number))
+        return Outcome::RefusedZone;
+    if (!std::isfinite(longitude) || !(std::abs(latitude) <= 90.0))
+        return Outcome::NotOnEarth;
+    if (!inPolarCap(latitude)) {
+        // Read on the meridian that the forward conversion gives a point there when the answer lies
+        // in the zone, else (fixed-zone mode's points far from their meridian) on the zone's own.
+        // The answer's longitude is within -180..180, zone 61's beyond 180 a turn back: the distance
+        // is taken round the globe.
+        const bool inZone = GeoGrid::zoneOfLongitude(longitude) == zone.number;
+        const double meridian = forwardMeridian(longitude, latitude, zone.number, !inZone);
+        if (!(std::abs(std::remainder(longitude - meridian, 360.0)) <= SeriesReach))
+            return Outcome::BeyondReach;
+    }
     return Outcome::Converted;
 }
 
@@ -148,13 +218,10 @@ Outcome toGeographic(const UtmZone& zone, double easting, double northing, Geogr
 {
     double longitude = 0.0;
     double latitude = 0.0;
-    // utm2ll writes neither output when it refuses the zone (after its messages); the row then
-    // holds no point, rather than 0 and 0 or the point of a row converted before.
-    GeoGrid::utm2ll(easting, northing, longitude, latitude, inverseRecord(zone));
-    if (!isValidZone(zone.number)) {
-        cells.longitude.clear();
-        cells.latitude.clear();
-        return Outcome::RefusedZone;
+    const Outcome outcome = toGeographic(zone, easting, northing, longitude, latitude);
+    if (outcome != Outcome::Converted) {
+        clear(cells);
+        return outcome;
     }
     cells.longitude = platform::Str(longitude);
     cells.latitude = platform::Str(latitude);
@@ -167,8 +234,7 @@ Outcome toGeographic(const UtmZone& zone, std::string_view eastingCell, std::str
     const std::optional<double> easting = readCoordinate(eastingCell);
     const std::optional<double> northing = readCoordinate(northingCell);
     if (!easting || !northing) {
-        cells.longitude.clear();
-        cells.latitude.clear();
+        clear(cells);
         return Outcome::NoNumber;
     }
     return toGeographic(zone, *easting, *northing, cells);
@@ -212,6 +278,14 @@ ZoneCell readZoneCell(std::string_view text)
                                                                                : zone * 10 + digit;
     }
     at += digits;
+    // A decimal part is dropped, as truncation toward zero drops it: spreadsheets and data frames
+    // write a whole-number column as "33.0". Such a zone takes no letter.
+    bool fraction = false;
+    if (at < text.size() && text[at] == '.') {
+        fraction = true;
+        ++at;
+        at += digitsAt(text, at);
+    }
     if (at == text.size()) {
         cell.reading = ZoneReading::Zone;
         cell.zone = negative ? -zone : zone;
@@ -220,7 +294,7 @@ ZoneCell readZoneCell(std::string_view text)
     while (at < text.size() && isBlank(text[at]))
         ++at;
     // One letter, and no sign beside it: "-56H" says the hemisphere twice.
-    if (hasSign || at + 1 != text.size())
+    if (hasSign || fraction || at + 1 != text.size())
         return cell;
     const char letter = text[at];
     if (letter == 'S' || letter == 's') {
@@ -234,6 +308,33 @@ ZoneCell readZoneCell(std::string_view text)
     cell.reading = ZoneReading::Zone;
     cell.zone = hemisphere < 0 ? -zone : zone;
     return cell;
+}
+
+} // namespace PointRow
+
+namespace PointRow {
+
+namespace {
+
+constexpr char kHowToWriteAZone[] = "a whole number from 1 to 61, with a minus sign (-) for the Southern Hemisphere, "
+                                    "or the number followed by its latitude band letter C to X (56H)";
+
+} // namespace
+
+std::string whyNotAZone(std::string_view text)
+{
+    const std::string trimmed = platform::Trim(text);
+    const ZoneCell cell = readZoneCell(trimmed);
+    if (cell.reading == ZoneReading::LetterS) {
+        const std::string zone = platform::Str(cell.zone);
+        return "\"" + trimmed + "\" is not read as a UTM zone: S means the Southern Hemisphere to some and latitude "
+               "band S (32 to 40 degrees north) to others. Write -" + zone + " for the Southern Hemisphere, " + zone
+            + " for the Northern.";
+    }
+    if (cell.reading == ZoneReading::Zone)
+        return "\"" + trimmed + "\" is not a UTM zone: zones run from 1 to 61.";
+    return (trimmed.empty() ? std::string("No UTM zone was given. ") : "\"" + trimmed + "\" is not a UTM zone. ")
+        + "Write a zone as " + kHowToWriteAZone + ".";
 }
 
 } // namespace PointRow

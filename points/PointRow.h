@@ -52,7 +52,8 @@ bool holdsPoint(std::string_view longitudeCell, std::string_view latitudeCell, s
 bool refusedZoneCell(std::string_view zoneCell);
 // The zone without its sign (the Integer's lowest value, which has no opposite, gives its highest).
 std::int64_t unsignedZone(std::int64_t zone);
-// A zone cell or field as a zone number: its number truncated toward zero, sign kept.
+// A zone cell or field as a zone number, minus for the south, through readZoneCell (below): 0, which
+// every conversion refuses, for a text that it does not read as a zone.
 std::int64_t readZone(std::string_view text);
 
 // A UTM zone as the program means it: its number, its hemisphere, and whether it is fixed-zone
@@ -97,29 +98,46 @@ struct GeographicCells {
     std::string latitude;
 };
 
+// How far from its central meridian, in degrees of longitude, the UTM series give a point: beyond
+// it the series are off by kilometres (0.95 km at 30 degrees on the equator, 18 km at 45), so a
+// point there has no grid coordinates and a grid reading that lands there has no point. The polar
+// caps' projection has no such limit.
+inline constexpr double SeriesReach = 30.0;
+
 // What a conversion of one row found.
 enum class Outcome {
     Converted,   // the row holds a point; its computed cells hold its other coordinates
     NoNumber,    // an input cell holds no number (readCoordinate)
     RefusedZone, // utm2ll refused the zone (after its two messages)
+    NotOnEarth,  // a latitude beyond 90 degrees either way, or a reading whose answer is none
+    BeyondReach, // more than SeriesReach degrees of longitude from the meridian of the conversion
 };
 
 // Longitude and latitude (degrees) to the zone, easting and northing texts: in zone.number when
-// `zone` is fixed (with the polar caps' and the Norway and Svalbard areas' meridians as the forward
-// conversion has them), else in the point's own zone. Returns the zone the point is in, south below
-// latitude 0; the zone text carries that sign (signedZone).
-UtmZone toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& cells);
-// The same from a row's longitude and latitude cells; `converted`, when given, receives the
-// point's zone. A row without a point gets empty cells and leaves `converted` as it was.
+// `zone` is fixed (with the polar caps' meridian as the forward conversion has it), else in the
+// point's own zone (the Norway and Svalbard areas' meridians included). `converted`, when given,
+// receives the zone the point is in, south below latitude 0; the zone text carries that sign
+// (signedZone). A point without grid coordinates gets empty cells and leaves `converted` as it was:
+// a latitude beyond 90 degrees either way (NotOnEarth), and outside the polar caps a longitude more
+// than SeriesReach degrees from the meridian the conversion would use (BeyondReach): a fixed zone on
+// the far side of the globe, or a longitude so large that its zone number has no meridian near it.
+Outcome toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& cells, UtmZone* converted = nullptr);
+// The same from a row's longitude and latitude cells, which hold no point when either holds no
+// number (readCoordinate).
 Outcome toUtm(std::string_view longitudeCell, std::string_view latitudeCell, const UtmZone& zone, UtmCells& cells,
               UtmZone* converted = nullptr);
 
 // A zone (its number and hemisphere), easting and northing to the longitude and latitude texts. A
 // row without a point gets empty cells: easting or northing cells that hold no number (no message:
-// there is nothing to convert), or a zone outside 1..61 (utm2ll shows its two messages).
+// there is nothing to convert), a zone outside 1..61 (utm2ll shows its two messages), an answer
+// that is no place on the Earth (a latitude beyond 90 degrees or no number: NotOnEarth), and outside
+// the polar caps an answer more than SeriesReach degrees of longitude from the meridian it was
+// read on (BeyondReach): a digit too many or too few in an easting or northing lands there.
 Outcome toGeographic(const UtmZone& zone, std::string_view eastingCell, std::string_view northingCell,
                      GeographicCells& cells);
 Outcome toGeographic(const UtmZone& zone, double easting, double northing, GeographicCells& cells);
+// The same as numbers: `longitude` and `latitude` (degrees) hold the point when Converted.
+Outcome toGeographic(const UtmZone& zone, double easting, double northing, double& longitude, double& latitude);
 
 // What a zone cell of a column file says.
 enum class ZoneReading {
@@ -132,14 +150,19 @@ struct ZoneCell {
     std::int64_t zone = 0; // Zone: the zone, minus for the south; LetterS: the number before the S
 };
 
-// The import's one reading of a zone cell or typed zone. Spaces and tabs around the text aside, a
-// zone is a whole number with an optional sign ("56", "-56", "+33"), or a whole number followed by
-// one letter, spaces allowed between ("33N", "56 H"). Of the letters, only those that mean one
+// The one reading of a zone cell, a point file's zone field, the zone dialog's answer and the
+// import's typed zone. Spaces and tabs around the text aside, a zone is a number with an optional
+// sign, its decimal part dropped ("56", "-56", "+33", "33.0", "33.7" is 33), or a whole number
+// followed by one letter, spaces allowed between ("33N", "56 H"). Of the letters, only those that mean one
 // hemisphere both as the hemisphere letter ("UTM zone 33N") and as a latitude band letter (C to X)
 // are read: N and P to X but S are north, C to M south; letter case does not matter. S, and every
-// other text ("33.0", "56I", "-56H", "x", ""), is refused: guessing would put the point in the
+// other text ("33.7N", "56I", "-56H", "x", ""), is refused: guessing would put the point in the
 // wrong hemisphere without a word. The number is not checked against 1 to 61 (isValidZone); one
 // too large for an Integer reads as the largest, which isValidZone refuses.
 ZoneCell readZoneCell(std::string_view text);
+
+// Why readZoneCell does not read `text` as a zone, and how to write one, as a message says it; for
+// a text that it reads, what makes a zone outside 1 to 61 no zone.
+std::string whyNotAZone(std::string_view text);
 
 } // namespace PointRow

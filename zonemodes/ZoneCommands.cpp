@@ -3,7 +3,10 @@
 #include "mainwindow/Window1.h"
 
 #include "geodesy/GeoGrid.h"
+#include "mainwindow/SharedZone.h"
 #include "mainwindow/TableRows.h"
+#include "platform/MsgBox.h"
+#include "points/PointFile.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
 #include "zonemodes/ShownPoints.h"
 
@@ -12,14 +15,18 @@ namespace {
 // Every row of the shown table from its first point on, checked or not: whatever was in the zone,
 // easting and northing cells (typed UTM values included) gives way to the values of the row's
 // longitude and latitude, computed in the fixed zone or in the point's own as fixed-zone mode
-// says. A row that holds no point keeps what it has. The zone map's page has no table.
+// says. A row that holds no point keeps what it has. A point too far from the zone's meridian for
+// the series gets empty cells, and one message says which. The zone map's page has no table.
 void recomputeShownTable(const Window1& window)
 {
     const zonemodes::ShownPoints shown = zonemodes::shownPoints(window);
     if (!shown.table)
         return;
-    TableRows::convertRows(*shown.table, shown.at, shown.firstRow, shown.table->ListCount(),
-                           TableRows::Direction::ToUtm, TableRows::Leave::RowsWithoutPoint);
+    const pointfiles::RowList beyondReach
+        = TableRows::convertRows(*shown.table, shown.at, shown.firstRow, shown.table->ListCount(),
+                                 TableRows::Direction::ToUtm, TableRows::Leave::RowsWithoutPoint);
+    if (!beyondReach.empty())
+        platform::MsgBox(pointfiles::beyondReachMessage(beyondReach, SharedZone::forward()));
 }
 
 void checkMode(Window1& window, bool fixed)

@@ -1,7 +1,7 @@
 // Points written as a UTM file's text and read back as a UTM file is read: the zone with the
 // hemisphere's sign, the easting and northing as the tables write numbers, and a zone record that
 // says only the zone and the hemisphere. The poles, the points that fixed-zone mode projected
-// (polar ones included), and the antimeridian. GeographicLib measures how far a point came back
+// (polar ones included), the edges of the Norway and Svalbard areas, and the antimeridian. GeographicLib measures how far a point came back
 // and gives the polar point that a grid position stands for.
 
 #include "geodesy/GeoGrid.h"
@@ -105,6 +105,8 @@ private slots:
     void fixedZone();
     void fixedZoneFarEastOfMeridian_data();
     void fixedZoneFarEastOfMeridian();
+    void areaEdges_data();
+    void areaEdges();
     void antimeridian_data();
     void antimeridian();
 };
@@ -197,6 +199,10 @@ void TestUtmText::fixedZone_data()
     QTest::newRow("34, Svalbard area") << qint64{34} << 15.0 << 78.0 << 27.0 << 0.05;
     QTest::newRow("36, Svalbard area") << qint64{36} << 31.0 << 80.0 << 37.5 << 0.001;
     QTest::newRow("37, Svalbard area") << qint64{37} << 38.0 << 75.0 << 37.5 << 0.001;
+    // The same holds for a point just outside the areas whose grid coordinates on the zone's own
+    // meridian are those of a point of an area on the area's meridian: in fixed zone 31, the
+    // Shetland Islands, 4.3 degrees west of 3 E, share theirs with 3.2 E, 4.3 degrees west of 7.5 E.
+    QTest::newRow("31, Shetland, west of the area") << qint64{31} << -1.3 << 60.3 << 7.5 << 0.015;
 }
 
 // Converted in one fixed zone, written as a UTM file, read back.
@@ -247,6 +253,55 @@ void TestUtmText::fixedZoneFarEastOfMeridian()
                       platform::Val(text.northing) - upsFalseOrigin, polarLat, polarLon);
         QVERIFY(north ? polarLat > 84 : polarLat < -80);
         const QString miss = readBackMisses(axes.name, text, polarLon, polarLat, capTolerance);
+        QVERIFY2(miss.isEmpty(), qPrintable(miss));
+    }
+}
+
+void TestUtmText::areaEdges_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("tolerance"); // metres on the ground
+
+    // A millimetre of latitude is 0.000000009 degrees. Inside an area the point's grid coordinates
+    // on the area's meridian are those of a point just outside it on the zone's own meridian, 1.5
+    // to 6 degrees away; the series' error must not carry the reading across the edge.
+    QTest::newRow("1 mm inside 56 N, zone 32 on 7.5 E") << 10.0 << 56.000000009 << 0.01;
+    QTest::newRow("0.05 mm inside 56 N, zone 32 on 7.5 E") << 9.5 << 56.00000000045 << 0.01;
+    QTest::newRow("1 mm inside 56 N, zone 31 on 7.5 E") << 5.0 << 56.000000009 << 0.01;
+    QTest::newRow("1 mm inside 64 N, zone 31 on 1.5 E") << 2.0 << 63.999999991 << 0.01;
+    QTest::newRow("1 mm inside 64 N, zone 31 on 7.5 E") << 5.0 << 63.999999991 << 0.01;
+    QTest::newRow("1 mm inside 72 N, zone 31 on 4.5 E") << 4.0 << 72.000000009 << 0.01;
+    QTest::newRow("1 mm inside 72 N, zone 32 on 15 E") << 11.0 << 72.000000009 << 0.01;
+    QTest::newRow("1 mm inside 72 N, zone 37 on 37.5 E") << 37.0 << 72.000000009 << 0.01;
+    // Just outside, and on the edges themselves, the zone's own meridian holds.
+    QTest::newRow("1 mm outside 56 N, zone 32") << 10.0 << 55.999999991 << 0.01;
+    QTest::newRow("1 mm outside 64 N, zone 31") << 5.0 << 64.000000009 << 0.01;
+    QTest::newRow("1 mm outside 72 N, zone 32") << 11.0 << 71.999999991 << 0.01;
+    QTest::newRow("1 mm outside 72 N, zone 37") << 37.0 << 71.999999991 << 0.01;
+    QTest::newRow("on 56 N, zone 32") << 10.0 << 56.0 << 0.01;
+    QTest::newRow("on 64 N, zone 31") << 2.0 << 64.0 << 0.01;
+    QTest::newRow("on 72 N, zone 36") << 34.0 << 72.0 << 0.01;
+    // The areas' edges in longitude, a millimetre from them.
+    QTest::newRow("1 mm east of 0 E at 60 N, on 1.5 E") << 0.000000018 << 60.0 << 0.01;
+    QTest::newRow("1 mm west of 6 E at 60 N, on 7.5 E") << 5.999999982 << 60.0 << 0.01;
+    QTest::newRow("1 mm west of 3 E at 60 N, on 1.5 E") << 2.999999982 << 60.0 << 0.01;
+    QTest::newRow("1 mm west of 9 E at 78 N, on 4.5 E") << 8.99999995 << 78.0 << 0.01;
+    // 6 degrees from its meridian, where the series are centimetres off.
+    QTest::newRow("1 mm east of 9 E at 78 N, on 15 E") << 9.00000005 << 78.0 << 0.05;
+}
+
+// Points near the edges of the Norway and Svalbard areas, each converted in its own zone, written
+// as a UTM file and read back: each comes back where it was, on every ellipsoid.
+void TestUtmText::areaEdges()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(double, tolerance);
+    for (const ellipsoids::Axes& axes : ellipsoids::all) {
+        GeoGrid::a = axes.a;
+        GeoGrid::b = axes.b;
+        const QString miss = readBackMisses(axes.name, write(lon, lat, 0), lon, lat, tolerance);
         QVERIFY2(miss.isEmpty(), qPrintable(miss));
     }
 }

@@ -132,6 +132,7 @@ private slots:
 
     void cancelledChooserCreatesNoWindow();
     void chooserListsColumnFilesTogether();
+    void unreadableFileIsReported_data();
     void unreadableFileIsReported();
     void windowAsDesigned();
     void gridOfACommaFile();
@@ -163,6 +164,7 @@ private slots:
     void savesTheImportedTable_data();
     void savesTheImportedTable();
     void spreadsheetFile();
+    void quotedLineBreaks();
     void separatorOfMostLines_data();
     void separatorOfMostLines();
     void zoneLetters();
@@ -235,14 +237,29 @@ void ImportTest::chooserListsColumnFilesTogether()
     QVERIFY(filter.endsWith(";;All files (*)"));
 }
 
+void ImportTest::unreadableFileIsReported_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // written to the file unless null
+    QTest::addColumn<QString>("message");     // after the file's name
+    QTest::newRow("missing file") << QByteArray() << "could not be read: No such file or directory";
+    // Its every other byte 0, nothing in it reads as a number: the message says why.
+    const QString unicode = "lon,lat\n151.2,-33.9\n";
+    QTest::newRow("UTF-16 without its byte-order mark")
+        << QByteArray(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2)
+        << "looks like UTF-16 text without its byte-order mark (every other byte is 0), which Gridwell cannot read. "
+           "Save it as UTF-8, or as UTF-16 with its byte-order mark (a spreadsheet's \"Unicode text\"), then import "
+           "it again.";
+}
+
 void ImportTest::unreadableFileIsReported()
 {
-    const QString missing = dir_.filePath("gone.csv");
-    testing::queueChooser(missing.toStdString());
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    const QString path = contents.isNull() ? dir_.filePath("gone.csv") : write(contents, "unicode.csv");
+    testing::queueChooser(path.toStdString());
     QVERIFY(Window1::instance().RunMenuHandler("FileImportDataTable"));
     QVERIFY(!importWindowOpen()); // no modal script was queued: the window was never shown
-    QCOMPARE(messagesShown(),
-             QStringList{"The file \"" + QDir::toNativeSeparators(missing) + "\" could not be read: No such file or directory"});
+    QCOMPARE(messagesShown(), QStringList{"The file \"" + QDir::toNativeSeparators(path) + "\" " + message});
     QCOMPARE(Window1::instance().TabPanel1().Value(), 0);
 }
 
@@ -570,6 +587,9 @@ void ImportTest::uncheckedAndEmptyRowsLeftOut()
     }));
     QCOMPARE(columnOf(table(), 0), (QStringList{"1", "1", "2", "3"}));
     QCOMPARE(columnOf(table(), 1), (QStringList{"name", "A", "D", "E"}));
+    // B is named by its line; C was the user's choice, and the empty line holds nothing.
+    QCOMPARE(messagesShown(), QStringList{"1 row was left out because its longitude or latitude cell is empty (line 3 "
+                                          "of the file)."});
 }
 
 void ImportTest::utmInput_data()
@@ -792,9 +812,10 @@ void ImportTest::rejectedZoneColumnCells()
     QCOMPARE(messagesShown(),
              (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL",
                           "2 rows were not converted (rows 1 and 2 of the table); their computed cells are empty.\n\n"
-                          "Row 1 has the zone \"0\", which is not one from 1 to 61."}));
+                          "Row 1 has the zone \"0\", which is not one from 1 to 61.\n\n"
+                          "1 row was left out because its easting or northing cell is empty (line 4 of the file)."}));
     // The last line's leading space makes no field: its two numbers stand in columns 1 and 2, its
-    // northing column is empty, and the row is left out.
+    // northing column is empty, and the row is left out, by its line in the file.
     QCOMPARE(table().ListCount(), 3);
     QVERIFY(cellValue(0, 5) > 14.0);
     QCOMPARE(columnOf(table(), 4), (QStringList{"33", "0", "99"}));
@@ -911,6 +932,34 @@ void ImportTest::spreadsheetFile()
                          "empty.\n\nRow 3 has \"n/a\" as its longitude: a longitude and a latitude are each one "
                          "number written with a decimal point, such as -121.7603 (no degree signs, letters or "
                          "decimal commas)."});
+}
+
+// A spreadsheet's cell of two lines is one field of one record, and the record one row: the point
+// converts where it lies. A quote that never closes holds its own line only. Rows after the record
+// are numbered one less than their lines, and a row left out is named by its line.
+void ImportTest::quotedLineBreaks()
+{
+    const QByteArray file = "id,name,lon,lat,height\r\n"
+                            "1,\"Harbour\r\nentrance\",151.2,-33.9,12\r\n"
+                            "2,Lighthouse,151.3,,40\r\n"
+                            "3,\"Stray quote,151.25,-33.85,3\r\n"
+                            "4,Pier,151.22,-33.86,5\r\n";
+    QVERIFY(import(file, [](ParseTextFileWindow& window) {
+        const platform::Listbox& grid = window.Listbox1();
+        QCOMPARE(grid.ListCount(), 5);
+        QCOMPARE(grid.ColumnCount(), 6);
+        QCOMPARE(rowOf(grid, 1), (QStringList{"2", "1", "Harbour\nentrance", "151.2", "-33.9", "12"}));
+        QCOMPARE(rowOf(grid, 3), (QStringList{"4", "3", "Stray quote,151.25,-33.85,3", "", "", ""}));
+        QCOMPARE(rowOf(grid, 4), (QStringList{"5", "4", "Pier", "151.22", "-33.86", "5"}));
+        okayWith("3", "4")(window);
+    }));
+    QCOMPARE(columnOf(table(), 2), (QStringList{"name", "Harbour\nentrance", "Pier"}));
+    const auto harbour = reference::forward(151.2, -33.9, -56);
+    QVERIFY(std::abs(cellValue(1, 5) - harbour.easting) < 0.002);
+    QVERIFY(std::abs(cellValue(1, 6) - harbour.northing) < 0.002);
+    QCOMPARE(table().Cell(1, 7), "-56");
+    QCOMPARE(messagesShown(), QStringList{"1 row was left out because its longitude or latitude cell is empty (line 4 "
+                                          "of the file)."});
 }
 
 void ImportTest::separatorOfMostLines_data()

@@ -86,7 +86,7 @@ void DatumTest::geographicPassInFixedZone()
 {
     Window1& window = Window1::instance();
     platform::Listbox& listbox = window.Listbox1();
-    testapp::fillDataTable({{"1", "10", "45"}, {"2", "-70", "-33"}});
+    testapp::fillDataTable({{"1", "10", "45"}, {"2", "-20", "-33"}});
     GeoGrid::FixedUTMZone = true;
     GeoGrid::utmZone[1] = 31;
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointF>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +78,8 @@ private slots:
 
     void readsPoints_data();
     void readsPoints();
+    void readsExportedFiles_data();
+    void readsExportedFiles();
     void classifiesFile_data();
     void classifiesFile();
     void labelsRows();
@@ -204,6 +207,71 @@ void OpenTest::readsPoints()
     QVERIFY2(std::abs(value(row, 5) - northing) < tolerance, cell(row, 5).c_str());
 }
 
+void OpenTest::readsExportedFiles_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("zone"); // the zone dialog's answer; null: none asked
+    QTest::addColumn<QStringList>("zones"); // each row's zone cell; "" for a row without a point
+    QTest::addColumn<QList<QPointF>>("points"); // longitude and latitude of the rows with a point
+    QTest::addColumn<QString>("noPoint");       // the start of File > Open's last message; "" none
+
+    // Spreadsheet and GIS exports: an empty last column, a name after the point, zones with a
+    // latitude band letter, and a northing with a digit too many.
+    const reference::Geographic first = reference::reverse(583000, 4507000, 18);
+    const reference::Geographic fourth = reference::reverse(500000, 4500000, 33);
+    QTest::newRow("UTM export") << fixture("export_utm.txt") << QString()
+                                << QStringList{"18", "-56", "56H", "33N", "56S", "-56"}
+                                << QList<QPointF>{{first.longitude, first.latitude}, {151.2, -33.9}, {151.2, -33.9},
+                                                  {fourth.longitude, fourth.latitude}, {}, {}}
+                                << "2 rows hold no point (rows 5 and 6)";
+    // The header names its columns in another order, after an ID; latitudes beyond the poles.
+    QTest::newRow("geographic export") << fixture("export_geographic.txt") << QString()
+                                       << QStringList{"18", "", "", "-56"}
+                                       << QList<QPointF>{{-74, 40.7}, {}, {}, {151.2, -33.9}}
+                                       << "2 rows hold no point (rows 2 and 3)";
+    const QByteArray twoFields = "Eastings\tNorthings\n" + utmLine(151.2, -33.9, -56, "EN");
+    QTest::newRow("zone answered with its band letter") << twoFields << "56 H" << QStringList{"-56"}
+                                                        << QList<QPointF>{{151.2, -33.9}} << "";
+}
+
+// Each row holds the point its named fields give, checked against GeographicLib, or no point.
+void OpenTest::readsExportedFiles()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, zone);
+    QFETCH(QStringList, zones);
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QString, noPoint);
+
+    QVERIFY(open(contents, 0, "export.txt", zone.isNull() ? std::nullopt : std::optional<QString>(zone)));
+
+    QCOMPARE(Window1::instance().Listbox1().ListCount(), zones.size());
+    for (int row = 0; row < zones.size(); ++row) {
+        if (zones[row].isEmpty()) {
+            // Geographic rows keep the file's texts; the computed cells stay empty.
+            QCOMPARE(cell(row, 3), "");
+            QCOMPARE(cell(row, 4), "");
+            continue;
+        }
+        QCOMPARE(cell(row, 3), zones[row].toStdString());
+        if (points[row].isNull()) {
+            QCOMPARE(cell(row, 1), "");
+            QCOMPARE(cell(row, 2), "");
+            continue;
+        }
+        QVERIFY2(groundMetres(value(row, 1), value(row, 2), points[row].x(), points[row].y()) < 0.002,
+                 (cell(row, 1) + " " + cell(row, 2)).c_str());
+    }
+    const std::vector<std::string>& shown = testing::messages();
+    if (noPoint.isEmpty()) {
+        QVERIFY(shown.empty());
+    } else {
+        QVERIFY(!shown.empty());
+        QVERIFY2(QString::fromStdString(shown.back()).startsWith(noPoint), shown.back().c_str());
+    }
+    testing::clearMessages();
+}
+
 void OpenTest::classifiesFile_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -218,7 +286,7 @@ void OpenTest::classifiesFile_data()
                                 << false << 0;
     // No zone anywhere: every row is added, the conversion's two messages come once for the whole
     // file, not once per line, and then the one naming the rows without a point.
-    QTest::newRow("UTM without zone") << QByteArray("Eastings\tNorthings\tHeight\tName\n1\t2\t3\t4\n5\t6\t7\t8\n")
+    QTest::newRow("UTM without zone") << QByteArray("Eastings\tY\tHeight\tName\n1\t2\t3\t4\n5\t6\t7\t8\n")
                                       << true << "UTM" << 2 << false << 3;
     QTest::newRow("zone 0 on every line")
         << QByteArray("Zone\tEastings\tNorthings\n0\t500000\t4500000\n0\t500000\t4500000\n0\t500000\t4500000\n")
@@ -375,6 +443,9 @@ void OpenTest::abandonedOpenChangesNothing_data()
     const QString noZone = "You can't enter UTM data without specifying a zone. Entry is canceled";
     QTest::newRow("zone dialog cancelled") << "south.txt" << twoFields << 3 << "" << noZone;
     QTest::newRow("zone 0") << "south.txt" << twoFields << 3 << "0" << noZone;
+    // An answer that is no zone says why first; then nothing is replaced, as for no answer.
+    QTest::newRow("zone 56S") << "south.txt" << twoFields << 3 << "56S"
+                              << "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere|" + noZone;
 }
 
 // A File > Open that ends before the file is read and every question answered leaves the table
@@ -418,9 +489,14 @@ void OpenTest::abandonedOpenChangesNothing()
     if (message.isEmpty()) {
         QVERIFY(testing::messages().empty());
     } else {
-        QCOMPARE(testing::messages().size(), 1u);
-        const QString shown = QString::fromStdString(testing::messages()[0]);
-        QVERIFY2(shown.contains(message), qPrintable(shown));
+        // One message, or more separated by "|".
+        const QStringList expected = message.split('|');
+        QCOMPARE(testing::messages().size(), std::size_t(expected.size()));
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QString each = QString::fromStdString(testing::messages()[std::size_t(i)]);
+            QVERIFY2(each.contains(expected[i]), qPrintable(each));
+        }
+        const QString shown = QString::fromStdString(testing::messages().back());
         if (contents.isNull() || message.contains("Gridwell"))
             QVERIFY2(shown.contains(QDir::toNativeSeparators(full)), qPrintable(shown));
     }

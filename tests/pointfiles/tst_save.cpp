@@ -4,8 +4,12 @@
 
 #include "../TestApp.h"
 #include "FileSteps.h"
+#include "points/ColumnFile.h"
 #include "text/Text.h"
 #include "zonemodes/FixedUTMZoneDialog.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/TransverseMercator.hpp>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,6 +70,7 @@ private slots:
     void dataTableForm();
     void parsedFileForm_data();
     void parsedFileForm();
+    void parsedCellsReadBack();
     void cancelledChooserWritesNothing();
     void reopensAsWritten_data();
     void reopensAsWritten();
@@ -73,6 +78,8 @@ private slots:
     void everyPointComesBack();
     void namesRowsThatDoNotComeBack_data();
     void namesRowsThatDoNotComeBack();
+    void namesRowsJustOverAMetreAway_data();
+    void namesRowsJustOverAMetreAway();
     void failedSaveKeepsEarlierFile_data();
     void failedSaveKeepsEarlierFile();
 
@@ -175,6 +182,38 @@ void SaveTest::parsedFileForm()
     QCOMPARE(save(command.constData()), written);
     // Unchecked rows are counted in the data table only.
     QCOMPARE(messagesShown(), page == 1 && parsedRows ? QStringList{} : skippedOne);
+}
+
+// Cells from a spreadsheet's quoted fields: a line break, a tab, a leading quote and blanks around
+// go in quotes (a quote inside doubled), so that the file splits into the same cells again; a
+// quote inside a cell and every other cell are written as they stand.
+void SaveTest::parsedCellsReadBack()
+{
+    const std::vector<testapp::Row> rows{
+        {"1", "Harbour\nentrance", "151.2", "a\tb", ""},
+        {"2", "\"Quoted\" name", "5\" pipe", " padded ", "-33.9"},
+    };
+    testapp::fillParsedTable(5, {}, false, rows);
+    Window1::instance().TabPanel1().SetValue(1);
+
+    const QByteArray written = save("FileSaveTable");
+    QCOMPARE(written, QByteArray("\"Harbour\nentrance\"\t151.2\t\"a\tb\"\t\n"
+                                 "\"\"\"Quoted\"\" name\"\t5\" pipe\t\" padded \"\t-33.9\n"));
+    QVERIFY(messagesShown().isEmpty());
+
+    const std::string_view text(written.constData(), static_cast<std::size_t>(written.size()));
+    const ColumnFile::Shape shape = ColumnFile::scan(text);
+    QCOMPARE(shape.separator, '\t');
+    QCOMPARE(shape.lines, 2);
+    ColumnFile::Records records(text, shape.separator);
+    ColumnFile::Fields fields;
+    std::string_view record;
+    for (const testapp::Row& row : rows) {
+        QVERIFY(records.Next(record));
+        ColumnFile::shownFields(record, shape.separator, 60, fields);
+        QCOMPARE(std::vector<std::string>(fields.shown.begin(), fields.shown.end()),
+                 std::vector<std::string>(row.begin() + 1, row.end()));
+    }
 }
 
 void SaveTest::cancelledChooserWritesNothing()
@@ -289,6 +328,14 @@ void SaveTest::namesRowsThatDoNotComeBack_data()
         << QByteArray("16\t78.5\n20\t79\n17\t78\n") << 34 << QList<int>{1, 3}
         << "The file is saved, but 2 rows will not come back where they are when it is opened (rows 1 and 3): "
            "they lie in the Norway or Svalbard areas, where a UTM file cannot say which meridian fixed zone 34 used";
+    // In fixed zone 31, the Shetland Islands lie west of the Norway area, 4.3 degrees west of the
+    // zone's meridian; 3.2 E lies as far west of the area's meridian, 7.5 E, and has the same grid
+    // coordinates. The point at 45 N, in the zone's own part, has no such twin.
+    QTest::newRow("Shetland in fixed zone 31")
+        << QByteArray("-1.3\t60.3\n2\t45\n") << 31 << QList<int>{1}
+        << "The file is saved, but 1 row will not come back where it is when it is opened (row 1): its grid "
+           "coordinates are also those of a point of the Norway or Svalbard areas on the area's own meridian, and "
+           "as a UTM file cannot say which meridian fixed zone 31 used, File > Open gives back the area's point. ";
     QTest::newRow("Norway, each point in its own zone") << norway << 0 << QList<int>{} << "";
     QTest::newRow("ordinary points in fixed zone 33")
         << QByteArray("13\t45\n16.5\t45\n10\t15\n") << 33 << QList<int>{} << "";
@@ -338,6 +385,60 @@ void SaveTest::namesRowsThatDoNotComeBack()
         const double north = (platform::Val(table.Cell(row, 2)) - latitude) * 111320;
         const double east = (platform::Val(table.Cell(row, 1)) - longitude) * 111320 * std::cos(latitude * M_PI / 180);
         QVERIFY2((std::hypot(north, east) > 1000) == lost.contains(row + 1), table.Cell(row, 1).c_str());
+    }
+}
+
+void SaveTest::namesRowsJustOverAMetreAway_data()
+{
+    QTest::addColumn<double>("longitude"); // the row's point
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("azimuth"); // degrees from north, and metres: where its UTM cells are
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<bool>("named");
+
+    // A degree of latitude is 111.7 km near the poles and 110.6 km at the equator: a check that
+    // takes 111.32 km for every degree finds the first row 0.999 m off, the second 1.005 m.
+    QTest::newRow("1.002 m north at 80 N") << -57.0 << 80.0 << 0.0 << 1.002 << true;
+    QTest::newRow("0.998 m north at 0.5 N") << 3.2 << 0.5 << 0.0 << 0.998 << false;
+    QTest::newRow("1.002 m east at 45 S") << -75.2 << -45.0 << 90.0 << 1.002 << true;
+    QTest::newRow("0.998 m south-west at 60 N") << 24.5 << 60.0 << 225.0 << 0.998 << false;
+}
+
+// Save UTM's check measures how far a row comes back: a row whose UTM cells stand for a point just
+// over 1 m from its longitude and latitude is named, one just under is not. GeographicLib places
+// that point and gives its grid coordinates (in the standard zone, outside the Norway and Svalbard
+// areas and the polar caps, where the program's grid is the standard one).
+void SaveTest::namesRowsJustOverAMetreAway()
+{
+    QFETCH(double, longitude);
+    QFETCH(double, latitude);
+    QFETCH(double, azimuth);
+    QFETCH(double, metres);
+    QFETCH(bool, named);
+
+    const double flattening = 1 - GeoGrid::b / GeoGrid::a;
+    double awayLatitude = 0.0;
+    double awayLongitude = 0.0;
+    GeographicLib::Geodesic(GeoGrid::a, flattening)
+        .Direct(latitude, longitude, azimuth, metres, awayLatitude, awayLongitude);
+    const int zone = static_cast<int>(std::floor((longitude + 180) / 6)) + 1;
+    double x = 0.0;
+    double y = 0.0;
+    GeographicLib::TransverseMercator(GeoGrid::a, flattening, 0.9996)
+        .Forward(6.0 * zone - 183, awayLatitude, awayLongitude, x, y);
+    testapp::fillDataTable({{"  1", platform::Str(longitude), platform::Str(latitude),
+                             std::to_string(latitude < 0 ? -zone : zone), platform::Str(x + 500000),
+                             platform::Str(latitude < 0 ? y + 10000000 : y)}});
+
+    save("FileSaveUTM", "utm.txt");
+    const QStringList shown = messagesShown();
+    if (named) {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("The file is saved, but 1 row will not come back where it is when it is "
+                                     "opened (row 1): its zone, easting and northing read back more than 1 m away"),
+                 qPrintable(shown[0]));
+    } else {
+        QCOMPARE(shown, QStringList{});
     }
 }
 

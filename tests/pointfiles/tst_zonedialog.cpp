@@ -29,15 +29,24 @@ void ZoneDialogTest::answer_data()
     QTest::addColumn<QString>("typed"); // "" presses Cancel
     QTest::addColumn<qint64>("zone");
     QTest::addColumn<qint64>("band");
+    QTest::addColumn<QString>("why"); // the start of the message saying why the answer is no zone
 
-    QTest::newRow("southern") << "-19" << qint64(-19) << qint64(5);
-    QTest::newRow("northern") << "19" << qint64(19) << qint64(15);
-    QTest::newRow("fraction truncated") << "33.7" << qint64(33) << qint64(15);
-    QTest::newRow("negative fraction to 0") << "-0.4" << qint64(0) << qint64(15);
-    QTest::newRow("out of range accepted") << "99" << qint64(99) << qint64(15);
-    QTest::newRow("no number") << "south" << qint64(0) << qint64(15);
-    QTest::newRow("too large clamped") << "1e30" << std::numeric_limits<qint64>::max() << qint64(15);
-    QTest::newRow("cancel") << "" << qint64(0) << qint64(7);
+    QTest::newRow("southern") << "-19" << qint64(-19) << qint64(5) << "";
+    QTest::newRow("northern") << "19" << qint64(19) << qint64(15) << "";
+    QTest::newRow("fraction truncated") << "33.7" << qint64(33) << qint64(15) << "";
+    QTest::newRow("negative fraction to 0") << "-0.4" << qint64(0) << qint64(15) << "";
+    QTest::newRow("out of range accepted") << "99" << qint64(99) << qint64(15) << "";
+    QTest::newRow("no number") << "south" << qint64(0) << qint64(15) << "\"south\" is not a UTM zone.";
+    QTest::newRow("too large clamped") << "99999999999999999999" << std::numeric_limits<qint64>::max() << qint64(15)
+                                       << "";
+    // A zone cell's one reading: a band letter says the hemisphere; S, which means the south to
+    // some and band S (north) to others, is no zone.
+    QTest::newRow("band letter H") << "56H" << qint64(-56) << qint64(5) << "";
+    QTest::newRow("N") << "33 N" << qint64(33) << qint64(15) << "";
+    QTest::newRow("S refused") << "56S" << qint64(0) << qint64(15)
+                               << "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere to some";
+    QTest::newRow("an exponent is no zone") << "1e30" << qint64(0) << qint64(15) << "\"1e30\" is not a UTM zone.";
+    QTest::newRow("cancel") << "" << qint64(0) << qint64(7) << "";
 }
 
 void ZoneDialogTest::answer()
@@ -45,6 +54,7 @@ void ZoneDialogTest::answer()
     QFETCH(QString, typed);
     QFETCH(qint64, zone);
     QFETCH(qint64, band);
+    QFETCH(QString, why);
 
     testing::queueModal([typed](platform::Window& window) {
         auto& dialog = static_cast<UTMZoneDialog&>(window);
@@ -59,6 +69,11 @@ void ZoneDialogTest::answer()
 
     QCOMPARE(GeoGrid::utmZone[1], zone);
     QCOMPARE(GeoGrid::utmZone[2], band);
+    const std::vector<std::string>& shown = testing::messages();
+    QCOMPARE(shown.size(), why.isEmpty() ? 0u : 1u);
+    if (!why.isEmpty())
+        QVERIFY2(QString::fromStdString(shown[0]).startsWith(why), shown[0].c_str());
+    testing::clearMessages();
 }
 
 void ZoneDialogTest::proposesZoneSelected()

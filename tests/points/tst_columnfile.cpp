@@ -1,5 +1,6 @@
-// How a column file splits: line kinds and field counts, quoted fields, the file's separator and
-// column count, and the fields each line shows.
+// How a column file splits: line kinds and field counts, quoted fields, records whose quoted
+// fields hold line breaks and the lines they start on, the file's separator and column count, and
+// the fields each record shows.
 
 #include "points/ColumnFile.h"
 
@@ -42,6 +43,8 @@ class ColumnFileTest : public QObject {
 private slots:
     void kindAndFieldCount_data();
     void kindAndFieldCount();
+    void records_data();
+    void records();
     void fileShape_data();
     void fileShape();
     void shownFields_data();
@@ -87,6 +90,63 @@ void ColumnFileTest::kindAndFieldCount()
     const std::string_view text(line.constData(), static_cast<std::size_t>(line.size()));
     QCOMPARE(ColumnFile::lineKind(text), kind);
     QCOMPARE(ColumnFile::fieldCount(text, kind), fields);
+}
+
+void ColumnFileTest::records_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QList<qint64>>("lines"); // the line each record starts on
+
+    QTest::newRow("a quoted line break, as a spreadsheet writes it")
+        << QByteArray("1,\"Harbour\nentrance\",151.2,-33.9,12\n2,Pier,151.3,-33.8,3\n") << ','
+        << QStringList{"1,\"Harbour\nentrance\",151.2,-33.9,12", "2,Pier,151.3,-33.8,3"} << QList<qint64>{1, 3};
+    QTest::newRow("CRLF inside and after, and a CR")
+        << QByteArray("\"a\r\nb\rc\"\t1\r\nx\t2") << '\t' << QStringList{"\"a\r\nb\rc\"\t1", "x\t2"}
+        << QList<qint64>{1, 4};
+    QTest::newRow("two quoted fields on the way, an empty line inside")
+        << QByteArray("\"a\n\nb\" \"c\nd\" 1\ne 2\n") << ' ' << QStringList{"\"a\n\nb\" \"c\nd\" 1", "e 2"}
+        << QList<qint64>{1, 5};
+    QTest::newRow("a doubled quote closes nothing") << QByteArray("\"a\"\"\nb\",1\n") << ','
+                                                    << QStringList{"\"a\"\"\nb\",1"} << QList<qint64>{1};
+    QTest::newRow("a quote never closed holds only its line")
+        << QByteArray("1,\"Smith\n2,Jones\n3,Brown") << ',' << QStringList{"1,\"Smith", "2,Jones", "3,Brown"}
+        << QList<qint64>{1, 2, 3};
+    QTest::newRow("nor does one still open at the end")
+        << QByteArray("1,\"a\nb\",2\n3,\"c\nd") << ',' << QStringList{"1,\"a\nb\",2", "3,\"c", "d"}
+        << QList<qint64>{1, 3, 4};
+    // Where a field can start decides whether a quote opens one.
+    QTest::newRow("a quote after a space is text in a comma file")
+        << QByteArray("a,5 \"x\ny,z\"\n") << ',' << QStringList{"a,5 \"x", "y,z\""} << QList<qint64>{1, 2};
+    QTest::newRow("but opens a field before the separator is known")
+        << QByteArray("a,5 \"x\ny,z\"\n") << '\0' << QStringList{"a,5 \"x\ny,z\""} << QList<qint64>{1};
+    QTest::newRow("a quote inside a field is text") << QByteArray("5\" pipe,3\n7,8\"\n") << ','
+                                                    << QStringList{"5\" pipe,3", "7,8\""} << QList<qint64>{1, 2};
+}
+
+// Records as the grid shows them, each numbered on from the one before; RecordLines gives back
+// the line each starts on.
+void ColumnFileTest::records()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(QStringList, records);
+    QFETCH(QList<qint64>, lines);
+    ColumnFile::Records cut(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), separator);
+    ColumnFile::RecordLines startLines;
+    QStringList found;
+    QList<qint64> foundLines;
+    std::string_view record;
+    while (cut.Next(record)) {
+        found << QString::fromUtf8(record.data(), static_cast<qsizetype>(record.size()));
+        foundLines << cut.line();
+        startLines.add(found.size(), cut.line());
+    }
+    QCOMPARE(found, records);
+    QCOMPARE(foundLines, lines);
+    for (qsizetype row = 1; row <= lines.size(); ++row)
+        QCOMPARE(startLines.lineOf(row), lines[row - 1]);
 }
 
 void ColumnFileTest::fileShape_data()
@@ -142,6 +202,17 @@ void ColumnFileTest::fileShape_data()
                                << true;
     QTest::newRow("10,000 fields") << QByteArray::fromStdString(numberedFields(10000, '\t')) << '\t' << qint64(1)
                                    << qint64(61) << true;
+    // A record's line breaks inside quotes neither count as lines nor cut the record's fields.
+    QTest::newRow("quoted line breaks")
+        << QByteArray("id,name,lon,lat\n1,\"Harbour\nentrance\",151.2,-33.9\n2,\"a\nb\nc\",1,2\n") << ','
+        << qint64(3) << qint64(5) << false;
+    QTest::newRow("an unclosed quote swallows nothing") << QByteArray("a,\"b\nc,d,e\nf,g\n") << ',' << qint64(3)
+                                                        << qint64(4) << false;
+    QTest::newRow("a quote after a space opens no field in a comma file")
+        << QByteArray("a,5 \"x\ny,z\"\nb,c\n") << ',' << qint64(3) << qint64(3) << false;
+    QTest::newRow("the lines of a quoted note have no say")
+        << QByteArray("1,\"a note\nthat runs\nover six\nmore lines\nof plain\nwords\",2\n3,4\n") << ',' << qint64(2)
+        << qint64(4) << false;
     QTest::newRow("binary with NUL bytes") << QByteArray("\x00\x01\xff\xfe,\x00\n\x89PNG\r\n", 13) << ','
                                            << qint64(2) << qint64(3) << false;
 }
@@ -178,6 +249,10 @@ void ColumnFileTest::shownFields_data()
                                                        << QStringList{"Mt. Rainier, summit", "-121.7603", "46.8529"};
     QTest::newRow("a doubled quote is one") << QByteArray("\"He said \"\"hi\"\"\",1") << ',' << 60
                                             << QStringList{"He said \"hi\"", "1"};
+    QTest::newRow("a quoted line break is kept") << QByteArray("1,\"Harbour\nentrance\",151.2") << ',' << 60
+                                                 << QStringList{"1", "Harbour\nentrance", "151.2"};
+    QTest::newRow("each quoted line break is one LF")
+        << QByteArray("\"a\r\nb\rc\"\"d\"\t\"\r\n\"") << '\t' << 60 << QStringList{"a\nb\nc\"d", "\n"};
     QTest::newRow("blanks in quotes kept, outside trimmed") << QByteArray(" \" x \" ,\t\"-3.5\"") << ',' << 60
                                                             << QStringList{" x ", "-3.5"};
     QTest::newRow("text after the closing quote") << QByteArray("\"ab\" cd,1") << ',' << 60

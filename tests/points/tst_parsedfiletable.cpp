@@ -296,7 +296,7 @@ void ParsedFileTableTest::refusedChoices_data()
     QTest::newRow("typed zone 0") << utm << "1" << "2" << "0" << qint64(4) << notAZone("0");
     QTest::newRow("typed zone -0") << utm << "1" << "2" << "-0" << qint64(4) << notAZone("-0");
     QTest::newRow("typed zone 62") << utm << "1" << "2" << "62" << qint64(4) << notAZone("62");
-    QTest::newRow("typed zone 33.8") << utm << "1" << "2" << " 33.8 " << qint64(4) << notAZone("33.8");
+    QTest::newRow("typed zone 33.8N") << utm << "1" << "2" << " 33.8N " << qint64(4) << notAZone("33.8N");
     QTest::newRow("typed zone with S") << utm << "1" << "2" << "56S" << qint64(4)
                                        << "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere to "
                                           "some and latitude band S (32 to 40 degrees north) to others. Write -56 for "
@@ -363,7 +363,10 @@ void ParsedFileTableTest::zoneCells_data()
     QTest::newRow("a sign and a letter") << "-56H" << refused << qint64(0);
     QTest::newRow("two letters") << "33NN" << refused << qint64(0);
     QTest::newRow("a letter first") << "N33" << refused << qint64(0);
-    QTest::newRow("a fraction") << "33.0" << refused << qint64(0);
+    // Spreadsheets write a whole-number column as "33.0"; a decimal part is dropped, toward zero.
+    QTest::newRow("a decimal part") << "33.0" << zone << qint64(33);
+    QTest::newRow("a decimal part, south") << "-33.8" << zone << qint64(-33);
+    QTest::newRow("a decimal part and a letter") << "33.7N" << refused << qint64(0);
     QTest::newRow("an exponent") << "3e1" << refused << qint64(0);
     QTest::newRow("a word") << "x" << refused << qint64(0);
     QTest::newRow("empty") << "" << refused << qint64(0);
@@ -492,6 +495,13 @@ void ParsedFileTableTest::fixedZoneModeUsesTheFixedZone()
     const auto expected = reference::forward(10, -5, -33);
     QVERIFY(std::abs(number(cells, 3) - expected.easting) < 0.01);
     QVERIFY(std::abs(number(cells, 4) - expected.northing) < 0.01);
+    // 45 degrees from zone 33's meridian (15 E), beyond the series' reach.
+    const auto far = rows.dataRow(Cells{"2", "60", "10"}, 1);
+    QCOMPARE(toList(far.subspan(3)), (QStringList{"", "", ""}));
+    QCOMPARE(QString::fromStdString(rows.closingMessage()),
+             "1 row was not converted (row 1 of the table); its computed cells are empty.\n\nRow 1 has the longitude "
+             "\"60\", which lies more than 30 degrees of longitude from the central meridian of the fixed zone 33, "
+             "where UTM gives no grid coordinates.");
 }
 
 void ParsedFileTableTest::rowsWithoutCoordinates()
@@ -534,19 +544,45 @@ void ParsedFileTableTest::closingMessage_data()
                                          "computed cells are empty.\n\nRow 1 has \"lon\" as its longitude: " + noNumber;
     QTest::newRow("zones refused, one example each")
         << utm
-        << QStringList{"56H|334368.6|6247443.2", "56S|334368.6|6247443.2", "33.0|500000|4500000", "x|500000|4500000",
+        << QStringList{"56H|334368.6|6247443.2", "56S|334368.6|6247443.2", "33.7N|500000|4500000", "x|500000|4500000",
                        "0|500000|4500000", "|500000|4500000", "33|n/a|4500000"}
         << "6 rows were not converted (rows 2, 3, 4, 5, 6, ... of the table); their computed cells are empty.\n\n"
            "Row 7 has \"n/a\" as its easting: an easting and a northing are each one number written with a decimal "
            "point, such as 583960.5 (no degree signs, letters or decimal commas).\n\n"
            "Row 2 has the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "
            "degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern.\n\n"
-           "Row 3 has the zone \"33.0\". " + howToWrite + "\n\n"
+           "Row 3 has the zone \"33.7N\". " + howToWrite + "\n\n"
            "Row 5 has the zone \"0\", which is not one from 1 to 61.";
+    // A row with one coordinate cell empty is left out but named, by its line; one with neither (a
+    // blank line, a note) goes without a word.
+    const QString leftOut = "left out because its longitude or latitude cell is empty (line 3 of the file).";
+    QTest::newRow("a row left out, every other converted")
+        << geo << QStringList{"-74|40.7", "151.2|", "|", "10|50"} << "1 row was " + leftOut;
+    QTest::newRow("rows left out, none converted")
+        << geo << QStringList{"n/a|40.7", "|40.7", "-74|"}
+        << "No row was converted: row 1 of the table holds no point, and its computed cells are empty.\n\nRow 1 has "
+           "\"n/a\" as its longitude: " + noNumber + "\n\n2 rows were left out because their longitude or latitude "
+           "cell is empty (lines 3 and 4 of the file).";
+    QTest::newRow("no row with both coordinates, one left out")
+        << geo << QStringList{"", "|40.7"}
+        << "No row was converted: no checked row from the first row with data on has both a longitude and a "
+           "latitude. Check the first row with data and the columns assigned under \"Assign Columns\".\n\n1 row was "
+           + leftOut;
+    QTest::newRow("a latitude beyond the pole")
+        << geo << QStringList{"10|91", "10|-90", "10|-90.5"}
+        << "2 rows were not converted (rows 1 and 3 of the table); their computed cells are empty.\n\nRow 1 has the "
+           "latitude \"91\", which lies beyond the pole.";
+    QTest::newRow("grid coordinates of no place, or far from the zone")
+        << utm << QStringList{"33|500000|20000000", "33|3500000|4500000", "33|500000|4500000"}
+        << "2 rows were not converted (rows 1 and 2 of the table); their computed cells are empty.\n\nRow 1 has the "
+           "easting \"500000\" and the northing \"20000000\", which in zone \"33\" give no place on the Earth.\n\n"
+           "Row 2 has the easting \"3500000\" and the northing \"4500000\", which in zone \"33\" would lie more "
+           "than 30 degrees of longitude from the zone's central meridian, where UTM gives no grid coordinates.";
 }
 
-// Rows numbered 1, 2, 3... as the table numbers them after a header row; rows without a point
-// keep their texts and get empty computed cells.
+// Rows numbered 1, 2, 3... as the table numbers them after a header row, on lines 2, 3, 4... of
+// the file; rows without a point keep their texts and get empty computed cells, and rows without
+// both coordinates are left out.
 void ParsedFileTableTest::closingMessage()
 {
     QFETCH(LocationKind, kind);
@@ -557,10 +593,16 @@ void ParsedFileTableTest::closingMessage()
     ParsedFileTable::RowBuilder builder(geographicInput ? geographic(1, 2) : utm(2, 3, 1), geographicInput ? 3 : 4,
                                         PointRow::OwnZone);
     std::int64_t number = 0;
+    std::int64_t line = 1;
     for (const QString& row : rows) {
         Cells grid{"9"};
         for (const QString& cell : row.split('|'))
             grid.push_back(cell.toStdString());
+        ++line;
+        if (!builder.hasCoordinates(grid)) {
+            builder.leftOut(grid, line);
+            continue;
+        }
         const auto cells = builder.dataRow(grid, ++number);
         const auto computed = cells.subspan(geographicInput ? 3 : 5, geographicInput ? 3 : 2);
         const auto empty = [](std::string_view cell) { return cell.empty(); };

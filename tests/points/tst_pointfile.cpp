@@ -21,6 +21,8 @@ class PointFileTest : public QObject {
 private slots:
     void classifiesHeader_data();
     void classifiesHeader();
+    void readsNamedFields_data();
+    void readsNamedFields();
     void readsUtmLine_data();
     void readsUtmLine();
     void padsLabel_data();
@@ -31,6 +33,8 @@ private slots:
     void convertsInGivenZone();
     void readsCoordinateCell_data();
     void readsCoordinateCell();
+    void noPointOffTheEarth_data();
+    void noPointOffTheEarth();
 };
 
 void PointFileTest::classifiesHeader_data()
@@ -52,9 +56,11 @@ void PointFileTest::classifiesHeader_data()
                                              << "UTM";
     QTest::newRow("two fields") << "Eastings\tNorthings" << HeaderKind::UtmAskZone << false << "UTM";
     QTest::newRow("one field") << "Eastings" << HeaderKind::UtmNoZone << false << "UTM";
-    QTest::newRow("four fields") << "Eastings\tNorthings\tHeight\tName" << HeaderKind::UtmNoZone << false << "UTM";
+    // Fields named easting and northing and none named zone: the zone is asked for, as for
+    // "Eastings, Northings".
+    QTest::newRow("four fields") << "Eastings\tNorthings\tHeight\tName" << HeaderKind::UtmAskZone << false << "UTM";
     // Eastings is tested first: a 3-field header with both words is UTM.
-    QTest::newRow("three fields with longitude") << "Longitude\tEastings\tNorthings" << HeaderKind::UtmZoneLast
+    QTest::newRow("three fields with longitude") << "Longitude\tEastings\tNorthings" << HeaderKind::UtmAskZone
                                                  << false << "UTM";
     // The header Save Table writes reopens as the longitude and latitude its lines start with.
     QTest::newRow("Save Table header") << "Longitude\tLatitude\tUTM Zone\tEastings\tNorthings"
@@ -66,9 +72,9 @@ void PointFileTest::classifiesHeader_data()
     // Only a header that starts with the two coordinates reads as them: anywhere else, a
     // longitude beside eastings would read the easting as the longitude.
     QTest::newRow("coordinates after the eastings") << "Eastings\tNorthings\tLongitude\tLatitude"
-                                                    << HeaderKind::UtmNoZone << false << "UTM";
+                                                    << HeaderKind::UtmAskZone << false << "UTM";
     QTest::newRow("longitude, then eastings") << "Longitude\tEastings\tNorthings\tLatitude"
-                                              << HeaderKind::UtmNoZone << false << "UTM";
+                                              << HeaderKind::UtmAskZone << false << "UTM";
     QTest::newRow("name before the coordinates") << "Name\tLongitude\tLatitude\tEastings"
                                                  << HeaderKind::UtmNoZone << false << "UTM";
     QTest::newRow("neither word") << "Name\tX\tY" << HeaderKind::Unknown << false << "?";
@@ -88,40 +94,114 @@ void PointFileTest::classifiesHeader()
     QCOMPARE(QString::fromStdString(pointfiles::dataAsEntered(result.kind)), dataAsEntered);
 }
 
+void PointFileTest::readsNamedFields_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::addColumn<qint64>("first");  // the longitude's field, or the easting's (from 0)
+    QTest::addColumn<qint64>("second"); // the latitude's, or the northing's
+    QTest::addColumn<qint64>("zone");   // the zone's field, NoField for none
+
+    const qint64 none = pointfiles::NoField;
+    QTest::newRow("ID first") << "ID\tLongitude\tLatitude" << HeaderKind::Geographic << 1LL << 2LL << none;
+    QTest::newRow("datum after the names") << "Latitude (WGS84)\tLongitude (WGS84)" << HeaderKind::Geographic << 1LL
+                                           << 0LL << none;
+    QTest::newRow("short names") << "Lat\tLongitude" << HeaderKind::Geographic << 1LL << 0LL << none;
+    QTest::newRow("a space after the name") << "Latitude \tLongitude" << HeaderKind::Geographic << 1LL << 0LL
+                                            << none;
+    QTest::newRow("underscore and unit") << "name\tlongitude\tlat_deg" << HeaderKind::Geographic << 1LL << 2LL
+                                         << none;
+    QTest::newRow("Lng") << "Lng\tLat\tLongitude note" << HeaderKind::Geographic << 0LL << 1LL << none;
+    // A name followed by a letter is another word: "Latitudes" names no latitude, so the fields
+    // stay where the kind puts them.
+    QTest::newRow("a longer word") << "Longitude\tLatitudes" << HeaderKind::Geographic << 0LL << 1LL << none;
+    QTest::newRow("only one named") << "Longitude\tBreite" << HeaderKind::Geographic << 0LL << 1LL << none;
+    QTest::newRow("Save Table's header") << "Longitude\tLatitude\tUTM Zone\tEastings\tNorthings"
+                                         << HeaderKind::Geographic << 0LL << 1LL << none;
+    QTest::newRow("zone first") << "Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL << 0LL;
+    QTest::newRow("Save UTM's header") << "UTM Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL
+                                       << 0LL;
+    QTest::newRow("northings first") << "Northings\tEastings\tZone" << HeaderKind::UtmZoneLast << 1LL << 0LL << 2LL;
+    QTest::newRow("units and an ID") << "ID\tZone (UTM)\tEastings [m]\tNorthings [m]" << HeaderKind::UtmZoneFirst
+                                     << 2LL << 3LL << 1LL;
+    QTest::newRow("no zone named") << "Point\tEastings\tNorthings" << HeaderKind::UtmAskZone << 1LL << 2LL << none;
+    QTest::newRow("two fields") << "Eastings\tNorthings" << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL;
+    QTest::newRow("a trailing tab") << "Zone\tEastings\tNorthings\t" << HeaderKind::UtmZoneFirst << 1LL << 2LL
+                                    << 0LL;
+}
+
+void PointFileTest::readsNamedFields()
+{
+    QFETCH(QString, header);
+    QFETCH(HeaderKind, kind);
+    QFETCH(qint64, first);
+    QFETCH(qint64, second);
+    QFETCH(qint64, zone);
+
+    const pointfiles::Header result = pointfiles::classifyHeader(header.toStdString());
+    QCOMPARE(result.kind, kind);
+    if (kind == HeaderKind::Geographic) {
+        QCOMPARE(result.longitudeField, first);
+        QCOMPARE(result.latitudeField, second);
+        QCOMPARE(result.latitudeFirst, second < first);
+    } else {
+        QCOMPARE(result.eastingField, first);
+        QCOMPARE(result.northingField, second);
+        QCOMPARE(result.zoneField, zone);
+    }
+}
+
 void PointFileTest::readsUtmLine_data()
 {
+    QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("zoneFirst");
     QTest::addColumn<bool>("hasZone");
     QTest::addColumn<qint64>("zone");
     QTest::addColumn<QString>("easting");
     QTest::addColumn<QString>("northing");
 
-    QTest::newRow("zone first") << "18\t584482.352\t4505935.87" << true << true << qint64(18) << "584482.352"
+    const QString zoneFirst = "Zone\tEastings\tNorthings";
+    const QString zoneLast = "Eastings\tNorthings\tZone";
+    const QString twoFields = "Eastings\tNorthings";
+    QTest::newRow("zone first") << zoneFirst << "18\t584482.352\t4505935.87" << true << qint64(18) << "584482.352"
                                 << "4505935.87";
-    QTest::newRow("zone last") << "584482.352\t4505935.87\t-19" << false << true << qint64(-19) << "584482.352"
+    QTest::newRow("zone last") << zoneLast << "584482.352\t4505935.87\t-19" << true << qint64(-19) << "584482.352"
                                << "4505935.87";
-    QTest::newRow("zone truncated toward zero") << "-12.9\t1\t2" << true << true << qint64(-12) << "1" << "2";
-    QTest::newRow("two fields") << "500000\t100" << true << false << qint64(0) << "500000" << "100";
-    // A fourth field (a trailing tab too) leaves the line without a zone.
-    QTest::newRow("four fields") << "18\t500000\t100\t" << true << false << qint64(0) << "18" << "500000";
-    QTest::newRow("blank") << "" << true << false << qint64(0) << "" << "";
-    QTest::newRow("no numbers") << "a\tb\tc" << true << true << qint64(0) << "b" << "c";
-    QTest::newRow("huge zone clamped") << "1e300\t1\t2" << true << true << std::numeric_limits<qint64>::max() << "1"
-                                       << "2";
+    QTest::newRow("zone truncated toward zero") << zoneFirst << "-12.9\t1\t2" << true << qint64(-12) << "1" << "2";
+    QTest::newRow("band letter H: south") << zoneFirst << "56H\t1\t2" << true << qint64(-56) << "1" << "2";
+    QTest::newRow("N: north") << zoneLast << "1\t2\t33N" << true << qint64(33) << "1" << "2";
+    QTest::newRow("S: refused") << zoneFirst << "56S\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("two fields") << zoneFirst << "500000\t100" << false << qint64(0) << "500000" << "100";
+    // A spreadsheet's empty last column, or a name after the point: the layout's fields are read.
+    QTest::newRow("trailing tab") << zoneFirst << "18\t500000\t100\t" << true << qint64(18) << "500000" << "100";
+    QTest::newRow("a name after") << zoneFirst << "-56\t333568.941\t6247473.337\tSydney" << true << qint64(-56)
+                                  << "333568.941" << "6247473.337";
+    QTest::newRow("two-field layout, empty third") << twoFields << "500000\t100\t" << false << qint64(0) << "500000"
+                                                   << "100";
+    QTest::newRow("two-field layout, zone third") << twoFields << "500000\t100\t-19\tx" << true << qint64(-19)
+                                                  << "500000" << "100";
+    QTest::newRow("named, swapped") << "Northings\tEastings\tZone" << "4505935.87\t584482.352\t18" << true
+                                    << qint64(18) << "584482.352" << "4505935.87";
+    // Where the header's layout is not the usual one, a short line lacks the named fields.
+    QTest::newRow("named, short line") << "ID\tZone\tEastings\tNorthings" << "500000\t100" << true << qint64(100)
+                                       << "" << "";
+    QTest::newRow("blank") << zoneFirst << "" << false << qint64(0) << "" << "";
+    QTest::newRow("no numbers") << zoneFirst << "a\tb\tc" << true << qint64(0) << "b" << "c";
+    QTest::newRow("huge zone clamped") << zoneFirst << "99999999999999999999\t1\t2" << true
+                                       << std::numeric_limits<qint64>::max() << "1" << "2";
 }
 
 void PointFileTest::readsUtmLine()
 {
+    QFETCH(QString, header);
     QFETCH(QString, line);
-    QFETCH(bool, zoneFirst);
     QFETCH(bool, hasZone);
     QFETCH(qint64, zone);
     QFETCH(QString, easting);
     QFETCH(QString, northing);
 
     const std::string text = line.toStdString();
-    const pointfiles::UtmLine result = pointfiles::readUtmLine(text, zoneFirst);
+    const pointfiles::UtmLine result = pointfiles::readUtmLine(text, pointfiles::classifyHeader(header.toStdString()));
     QCOMPARE(result.hasZone, hasZone);
     QCOMPARE(result.zone, zone);
     QCOMPARE(QString::fromStdString(std::string(result.easting)), easting);
@@ -258,6 +338,61 @@ void PointFileTest::readsCoordinateCell()
     QCOMPARE(read.has_value(), holdsNumber);
     if (holdsNumber)
         QCOMPARE(*read, number);
+}
+
+Q_DECLARE_METATYPE(PointRow::Outcome)
+
+void PointFileTest::noPointOffTheEarth_data()
+{
+    using PointRow::Outcome;
+    QTest::addColumn<bool>("toUtm");
+    QTest::addColumn<double>("first");  // longitude, or easting
+    QTest::addColumn<double>("second"); // latitude, or northing
+    QTest::addColumn<qint64>("zone");   // the fixed zone (0: the point's own), or the zone read
+    QTest::addColumn<Outcome>("outcome");
+
+    QTest::newRow("latitude 91") << true << 10.0 << 91.0 << 0LL << Outcome::NotOnEarth;
+    QTest::newRow("latitude -90.5") << true << 10.0 << -90.5 << 0LL << Outcome::NotOnEarth;
+    QTest::newRow("the pole") << true << 10.0 << 90.0 << 0LL << Outcome::Converted;
+    QTest::newRow("fixed zone on the far side") << true << 179.0 << 10.0 << 31LL << Outcome::BeyondReach;
+    QTest::newRow("30.1 degrees from the meridian") << true << 33.1 << 10.0 << 31LL << Outcome::BeyondReach;
+    QTest::newRow("29.9 degrees from the meridian") << true << 32.9 << 10.0 << 31LL << Outcome::Converted;
+    // The polar caps' projection has no reach.
+    QTest::newRow("polar cap, any fixed zone") << true << 179.0 << 85.0 << 31LL << Outcome::Converted;
+    QTest::newRow("a longitude no zone reaches") << true << 1e300 << 10.0 << 0LL << Outcome::BeyondReach;
+    // A northing with a digit too many reads as latitude 472.
+    QTest::newRow("northing with a digit too many") << false << 333568.941 << 62474733.0 << -56LL
+                                                    << Outcome::NotOnEarth;
+    QTest::newRow("published example") << false << 584482.352 << 4505935.870 << 18LL << Outcome::Converted;
+    QTest::newRow("easting with a digit too many") << false << 5844823.52 << 4505935.870 << 18LL
+                                                   << Outcome::BeyondReach;
+    // Zone 61's meridian is 183: its answer comes back at -177, 6 degrees round the globe from it.
+    QTest::newRow("zone 61") << false << 500000.0 << 4000000.0 << 61LL << Outcome::Converted;
+}
+
+// A latitude beyond the poles, or a point beyond the series' reach, has no grid coordinates; a grid
+// reading that lands there has no point. Either way the cells stay empty.
+void PointFileTest::noPointOffTheEarth()
+{
+    QFETCH(bool, toUtm);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(qint64, zone);
+    QFETCH(PointRow::Outcome, outcome);
+    GeoGrid::a = reference::wgs84A;
+    GeoGrid::b = reference::wgs84B;
+
+    if (toUtm) {
+        const PointRow::UtmZone given = zone != 0 ? PointRow::UtmZone::fixedAt(zone) : PointRow::OwnZone;
+        PointRow::UtmCells cells{"stale", "stale", "stale"};
+        QCOMPARE(PointRow::toUtm(first, second, given, cells), outcome);
+        QCOMPARE(cells.easting.empty(), outcome != PointRow::Outcome::Converted);
+        QCOMPARE(cells.zone.empty(), outcome != PointRow::Outcome::Converted);
+    } else {
+        PointRow::GeographicCells cells{"stale", "stale"};
+        QCOMPARE(PointRow::toGeographic(PointRow::UtmZone::typed(zone), first, second, cells), outcome);
+        QCOMPARE(cells.latitude.empty(), outcome != PointRow::Outcome::Converted);
+    }
 }
 
 QTEST_APPLESS_MAIN(PointFileTest)

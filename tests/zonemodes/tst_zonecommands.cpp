@@ -164,8 +164,8 @@ private slots:
 
     void fixedZone_data();
     void fixedZone();
-    void farOutZonesStayDefined_data();
-    void farOutZonesStayDefined();
+    void beyondReach_data();
+    void beyondReach();
     void variableGivesOwnSignedZones();
     void rowsWithoutAPointKeepTheirCells_data();
     void rowsWithoutAPointKeepTheirCells();
@@ -235,26 +235,29 @@ void ZoneCommandsTest::fixedZone()
     QCOMPARE(table.Cell(0, 1), platform::Str(points[0].x())); // the inputs stay as typed
 }
 
-void ZoneCommandsTest::farOutZonesStayDefined_data()
+void ZoneCommandsTest::beyondReach_data()
 {
     QTest::addColumn<QStringList>("longitudes"); // latitudes 45 and -45
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QStringList>("zones");
+    QTest::addColumn<QString>("zone"); // as the message names it
 
-    // Longitudes far beyond 180 degrees span zones near the Integer's ends: whatever is entered
-    // there is computed without overflow, and a zone the conversions know keeps the hemisphere's sign.
-    QTest::newRow("far east") << QStringList{"10", "1e300"} << "1e18"
-                              << QStringList{"1000000000000000000", "-1000000000000000000"};
-    // A zone below 1 shows as 0: with its number it would read back as a real zone.
-    QTest::newRow("far west") << QStringList{"-1e300", "10"} << "-9.2e18" << QStringList{"0", "0"};
-    QTest::newRow("the Integer's ends") << QStringList{"-1.7e308", "1.7e308"} << "61" << QStringList{"61", "-61"};
+    // 179 E and 179 W span zones 1 to 60; the proposal, 31, lies 176 degrees from both, where the
+    // series are off by far more than the Earth is wide.
+    QTest::newRow("the far side of the globe") << QStringList{"179", "-179"} << "31" << "31";
+    // Longitudes far beyond 180 degrees span zones near the Integer's ends: no zone near them has
+    // a meridian within reach, and nothing overflows on the way.
+    QTest::newRow("far east") << QStringList{"10", "1e300"} << "1e18" << "1000000000000000000";
+    QTest::newRow("far west") << QStringList{"-1e300", "10"} << "-9.2e18" << "-9200000000000000000";
+    QTest::newRow("the Integer's ends") << QStringList{"-1.7e308", "1.7e308"} << "61" << "61";
 }
 
-void ZoneCommandsTest::farOutZonesStayDefined()
+// Points beyond the series' reach get no grid coordinates: their zone, easting and northing are
+// empty, and one message names them. A point within reach still gets its own.
+void ZoneCommandsTest::beyondReach()
 {
     QFETCH(QStringList, longitudes);
     QFETCH(QString, entry);
-    QFETCH(QStringList, zones);
+    QFETCH(QString, zone);
     platform::Listbox& table = Window1::instance().Listbox1();
     table.AddRow({"1", longitudes[0].toStdString(), "45"});
     table.AddRow({"2", longitudes[1].toStdString(), "-45"});
@@ -262,9 +265,17 @@ void ZoneCommandsTest::farOutZonesStayDefined()
     QVERIFY(runFixed(entry));
 
     QVERIFY(GeoGrid::FixedUTMZone);
-    QCOMPARE(table.Cell(0, 3), zones[0].toStdString());
-    QCOMPARE(table.Cell(1, 3), zones[1].toStdString());
-    QVERIFY(!table.Cell(0, 4).empty() && !table.Cell(1, 5).empty());
+    for (std::int64_t row = 0; row < 2; ++row) {
+        for (std::int64_t column = 3; column <= 5; ++column)
+            QCOMPARE(table.Cell(row, column), std::string());
+        QCOMPARE(table.Cell(row, 1), longitudes[row].toStdString()); // the inputs stay as typed
+    }
+    const std::vector<std::string>& shown = testing::messages();
+    QCOMPARE(shown.size(), 1u);
+    const QString expected = "2 rows lie more than 30 degrees of longitude from the central meridian of zone " + zone
+        + " (rows 1 and 2)";
+    QVERIFY2(QString::fromStdString(shown[0]).startsWith(expected), shown[0].c_str());
+    testing::clearMessages();
 }
 
 void ZoneCommandsTest::rowsWithoutAPointKeepTheirCells_data()
@@ -314,9 +325,13 @@ void ZoneCommandsTest::variableGivesOwnSignedZones()
     const QList<double> meridians{-75, 153, 3, 9, 7.5, -177, -69};
     pointsInDataTable(points);
     const platform::Listbox& table = Window1::instance().Listbox1();
-    // First everything in one zone, so that Variable has something to undo.
+    // First everything in one zone, so that Variable has something to undo; the points more than
+    // 30 degrees from its meridian get none.
     QVERIFY(runFixed("31"));
-    QCOMPARE(table.Cell(1, 3), "-31");
+    QCOMPARE(table.Cell(3, 3), "-31");
+    QCOMPARE(table.Cell(1, 3), "");
+    QCOMPARE(testing::messages().size(), 1u);
+    testing::clearMessages();
 
     QVERIFY(runVariable());
 
@@ -381,7 +396,16 @@ void ZoneCommandsTest::parsedTable()
     QVERIFY(runFixed("18"));
     checkPoint(parsed, first, at[5], at[3], at[4], points[0], "18", -75);
     checkPoint(parsed, first + 1, at[5], at[3], at[4], points[1], "-18", -75);
-    QCOMPARE(parsed.Cell(first + 2, at[5]), "-18");
+    // 226 degrees from zone 18's meridian: no grid coordinates, and the message names the row by
+    // the number the table shows.
+    QCOMPARE(parsed.Cell(first + 2, at[5]), "");
+    QCOMPARE(parsed.Cell(first + 2, at[3]), "");
+    QCOMPARE(testing::messages().size(), 1u);
+    QVERIFY2(testing::messages()[0].starts_with("1 row lies more than 30 degrees of longitude from the central "
+                                                "meridian of zone 18 (row "
+                                                + parsed.Cell(first + 2, 0) + ")"),
+             testing::messages()[0].c_str());
+    testing::clearMessages();
 
     QVERIFY(runVariable());
     checkPoint(parsed, first, at[5], at[3], at[4], points[0], "18", -75);
