@@ -183,9 +183,9 @@ const TypedPoints& typedPoints()
     return p;
 }
 
-void BM_GeoGrid_utm2ll_otherProjections(benchmark::State& state)
+// utm2ll over every point of `p`, each with its own zone-cell record.
+void runUtm2ll(benchmark::State& state, const TypedPoints& p)
 {
-    const TypedPoints& p = typedPoints();
     setWgs84();
     std::vector<double> lon(pointCount);
     std::vector<double> lat(pointCount);
@@ -199,6 +199,8 @@ void BM_GeoGrid_utm2ll_otherProjections(benchmark::State& state)
     }
     setPointCounters(state);
 }
+
+void BM_GeoGrid_utm2ll_otherProjections(benchmark::State& state) { runUtm2ll(state, typedPoints()); }
 
 // Points within 2 mm of the Norway and Svalbard areas' edges in latitude (56, 64 and 72 N), both
 // sides, through zone-cell records: where the areas change the meridian, utm2ll decides on the
@@ -230,22 +232,7 @@ const TypedPoints& areaEdgePoints()
     return p;
 }
 
-void BM_GeoGrid_utm2ll_areaEdges(benchmark::State& state)
-{
-    const TypedPoints& p = areaEdgePoints();
-    setWgs84();
-    std::vector<double> lon(pointCount);
-    std::vector<double> lat(pointCount);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < pointCount; ++i) {
-            GeoGrid::utm2ll(p.easting[i], p.northing[i], lon[i], lat[i], p.zone[i]);
-        }
-        benchmark::DoNotOptimize(lon.data());
-        benchmark::DoNotOptimize(lat.data());
-        benchmark::ClobberMemory();
-    }
-    setPointCounters(state);
-}
+void BM_GeoGrid_utm2ll_areaEdges(benchmark::State& state) { runUtm2ll(state, areaEdgePoints()); }
 
 // PROJ converts in place, so each pass starts from a fresh copy of the input (untimed).
 void runProj(benchmark::State& state, PJ_DIRECTION direction, const std::vector<double>& x0,

@@ -30,18 +30,6 @@ std::int64_t columnOf(std::string_view text, std::int64_t gridColumns)
     return column >= 1 && column < gridColumns ? column : 0;
 }
 
-// How a zone is written, for the messages that refuse one.
-constexpr char kHowToWriteAZone[] = "a whole number from 1 to 61, with a minus sign (-) for the Southern Hemisphere, "
-                                    "or the number followed by its latitude band letter C to X (56H)";
-
-// Why a zone written with S is not read, and what to write instead.
-std::string whyNotS(std::int64_t number)
-{
-    const std::string zone = platform::Str(number);
-    return "S means the Southern Hemisphere to some and latitude band S (32 to 40 degrees north) to others. Write -"
-        + zone + " for the Southern Hemisphere, " + zone + " for the Northern.";
-}
-
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 } // namespace
@@ -86,13 +74,14 @@ bool readChoices(const Choices& choices, std::int64_t gridColumns, Settings& set
             read.typedZoneText = platform::Trim(choices.typedZone);
             const PointRow::ZoneCell typed = PointRow::readZoneCell(read.typedZoneText);
             if (typed.reading == PointRow::ZoneReading::LetterS) {
-                problem = quoted(read.typedZoneText) + " is not read as a UTM zone: " + whyNotS(typed.zone);
+                problem = quoted(read.typedZoneText) + " is not read as a UTM zone: "
+                    + PointRow::whyNotLetterS(typed.zone);
                 return false;
             }
             if (typed.reading != PointRow::ZoneReading::Zone || !PointRow::isValidZone(typed.zone)) {
                 problem = read.typedZoneText.empty() ? "" : quoted(read.typedZoneText) + " is not a UTM zone. ";
                 problem += "Choose the column that holds the UTM zone of each row, or enter the UTM zone of every "
-                           "row: " + std::string(kHowToWriteAZone) + ".";
+                           "row: " + std::string(PointRow::HowToWriteAZone) + ".";
                 return false;
             }
             read.typedZone = typed.zone;
@@ -264,10 +253,10 @@ std::string RowBuilder::causeSentence(Cause cause, const Example& example) const
             + (isUtm(settings_.kind) ? "583960.5" : "-121.7603") + " (no degree signs, letters or decimal commas).";
     case ZoneWithS:
         return row + "the zone " + quoted(example.text) + ": "
-            + whyNotS(PointRow::readZoneCell(example.text).zone);
+            + PointRow::whyNotLetterS(PointRow::readZoneCell(example.text).zone);
     case NotAZone:
         return (platform::Trim(example.text).empty() ? row + "no zone" : row + "the zone " + quoted(example.text))
-            + ". Write a zone as " + kHowToWriteAZone + ".";
+            + ". Write a zone as " + PointRow::HowToWriteAZone + ".";
     case ZoneOutOfRange:
         return row + "the zone " + quoted(example.text) + ", which is not one from 1 to 61.";
     case NotOnEarth:

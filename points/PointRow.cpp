@@ -314,27 +314,23 @@ ZoneCell readZoneCell(std::string_view text)
 
 namespace PointRow {
 
-namespace {
-
-constexpr char kHowToWriteAZone[] = "a whole number from 1 to 61, with a minus sign (-) for the Southern Hemisphere, "
-                                    "or the number followed by its latitude band letter C to X (56H)";
-
-} // namespace
+std::string whyNotLetterS(std::int64_t number)
+{
+    const std::string zone = platform::Str(number);
+    return "S means the Southern Hemisphere to some and latitude band S (32 to 40 degrees north) to others. Write -"
+        + zone + " for the Southern Hemisphere, " + zone + " for the Northern.";
+}
 
 std::string whyNotAZone(std::string_view text)
 {
     const std::string trimmed = platform::Trim(text);
     const ZoneCell cell = readZoneCell(trimmed);
-    if (cell.reading == ZoneReading::LetterS) {
-        const std::string zone = platform::Str(cell.zone);
-        return "\"" + trimmed + "\" is not read as a UTM zone: S means the Southern Hemisphere to some and latitude "
-               "band S (32 to 40 degrees north) to others. Write -" + zone + " for the Southern Hemisphere, " + zone
-            + " for the Northern.";
-    }
+    if (cell.reading == ZoneReading::LetterS)
+        return "\"" + trimmed + "\" is not read as a UTM zone: " + whyNotLetterS(cell.zone);
     if (cell.reading == ZoneReading::Zone)
         return "\"" + trimmed + "\" is not a UTM zone: zones run from 1 to 61.";
     return (trimmed.empty() ? std::string("No UTM zone was given. ") : "\"" + trimmed + "\" is not a UTM zone. ")
-        + "Write a zone as " + kHowToWriteAZone + ".";
+        + "Write a zone as " + HowToWriteAZone + ".";
 }
 
 } // namespace PointRow

@@ -161,6 +161,11 @@ struct ZoneCell {
 // too large for an Integer reads as the largest, which isValidZone refuses.
 ZoneCell readZoneCell(std::string_view text);
 
+// How a zone is written, as the messages that refuse one say it.
+inline constexpr char HowToWriteAZone[] = "a whole number from 1 to 61, with a minus sign (-) for the Southern "
+                                          "Hemisphere, or the number followed by its latitude band letter C to X (56H)";
+// Why a zone `number` followed by S is not read, and what to write instead.
+std::string whyNotLetterS(std::int64_t number);
 // Why readZoneCell does not read `text` as a zone, and how to write one, as a message says it; for
 // a text that it reads, what makes a zone outside 1 to 61 no zone.
 std::string whyNotAZone(std::string_view text);
