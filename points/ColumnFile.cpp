@@ -341,25 +341,14 @@ Records::Records(std::string_view text, char separator)
 {
 }
 
-bool Records::Next(std::string_view& record)
+void Records::runOn(std::size_t begin)
 {
-    std::string_view line;
-    if (!lines_.Next(line))
-        return false;
-    line_ = ++linesRead_;
-    record = line;
-    record_ = line;
-    // The quotes are looked for once over the whole text, not once a line.
-    const auto begin = static_cast<std::size_t>(line.data() - text_.data());
-    if (nextQuote_ < begin)
-        nextQuote_ = std::min(text_.find('"', begin), text_.size());
-    quoted_ = nextQuote_ < begin + line.size();
-    // Most lines hold no quote, and are their own record; of the others, most close their quotes.
-    if (!quoted_ || (separator_ != '\0' && closesEveryQuote(line)))
-        return true;
+    // Of the lines with quotes, most close them all.
+    if (separator_ != '\0' && closesEveryQuote(record_))
+        return;
     AnyWalk walk;
     AnyWalk* const learning = separator_ == '\0' ? &walk : nullptr;
-    const std::size_t start = begin;
+    std::string_view record = record_;
     std::size_t at = 0;
     bool fieldStart = true;
     for (;;) {
@@ -367,21 +356,22 @@ bool Records::Next(std::string_view& record)
         record_ = record;
         kind_ = walk.kind();
         if (open == std::string_view::npos)
-            return true;
+            return;
         // The quote closes on a later line, or never: then it runs to the end of its own line, and
         // the next line is read afresh.
         bool doubled = false;
-        const std::size_t close = closingQuote(text_, start + open + 1, doubled);
+        const std::size_t close = closingQuote(text_, begin + open + 1, doubled);
         if (close == text_.size())
-            return true;
-        while (start + record.size() < close && lines_.Next(line)) {
+            return;
+        std::string_view line;
+        while (begin + record.size() < close && lines_.Next(line)) {
             ++linesRead_;
-            record = text_.substr(start, static_cast<std::size_t>(line.data() - text_.data()) + line.size() - start);
+            record = text_.substr(begin, static_cast<std::size_t>(line.data() - text_.data()) + line.size() - begin);
         }
         record_ = record;
-        if (start + record.size() <= close)
-            return true; // cannot be: the quote lies on some line
-        at = close - start + 1;
+        if (begin + record.size() <= close)
+            return; // cannot be: the quote lies on some line
+        at = close - begin + 1;
         fieldStart = false;
     }
 }

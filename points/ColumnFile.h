@@ -24,6 +24,7 @@
 
 #include "text/TextLines.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,12 +43,12 @@ inline constexpr std::int64_t MaxDataColumns = 60;
 inline constexpr char kTooManyColumnsMessage[] =
     "Your text file has > 60 columns of data. You will only be able to import data from the first 60 columns.";
 
-// The kind of a line or record.
 // The message of a file that looks like UTF-16 without its byte-order mark
 // (platform::LooksLikeUtf16WithoutMark), named by its path as the system writes it: it is not
 // imported, since its every other byte is 0 and nothing in it would read as a number.
 std::string utf16WithoutMarkMessage(const std::string& nativePath);
 
+// The kind of a line or record.
 LineKind lineKind(std::string_view line);
 
 // The character a kind cuts at; '\0' for NoSeparator.
@@ -73,7 +74,24 @@ public:
     Records(std::string_view text, char separator);
 
     // The next record into `record`; false (and `record` left alone) after the last one.
-    bool Next(std::string_view& record);
+    bool Next(std::string_view& record)
+    {
+        std::string_view line;
+        if (!lines_.Next(line))
+            return false;
+        line_ = ++linesRead_;
+        // The quotes are looked for once over the whole text, not once a line.
+        const auto begin = static_cast<std::size_t>(line.data() - text_.data());
+        if (nextQuote_ < begin)
+            nextQuote_ = std::min(text_.find('"', begin), text_.size());
+        quoted_ = nextQuote_ < begin + line.size();
+        record_ = line;
+        // Most lines hold no quote, and are their own record.
+        if (quoted_)
+            runOn(begin);
+        record = record_;
+        return true;
+    }
 
     // The line of the text (from 1) that the last record given starts on.
     std::int64_t line() const { return line_; }
@@ -93,6 +111,10 @@ public:
     struct AnyWalk;
 
 private:
+    // For a line that holds a quote, starting at `begin` in the text: walks its fields, and while a
+    // quoted field is still open at the record's end, takes the lines up to the one that closes it.
+    void runOn(std::size_t begin);
+
     std::string_view text_;
     platform::TextLines lines_;
     char separator_;
