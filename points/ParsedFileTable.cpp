@@ -287,9 +287,9 @@ std::string RowBuilder::leftOutSentence() const
     const bool one = leftOut_.count() == 1;
     const std::string cells = std::string(firstCoordinate(settings_.kind)) + " or "
         + std::string(secondCoordinate(settings_.kind)) + " cell";
-    // The list names lines, not rows: "lines 3 and 7" for "rows 3 and 7".
+    // The list names the lines of the file the rows start on.
     return leftOut_.counted() + (one ? " was" : " were") + " left out because " + (one ? "its " : "their ") + cells
-        + " is empty (line" + leftOut_.numbers().substr(std::string_view("row").size()) + " of the file).";
+        + " is empty (" + leftOut_.numbers("line") + " of the file).";
 }
 
 std::string RowBuilder::closingMessage() const

@@ -319,9 +319,10 @@ void RowList::add(std::string_view number)
 
 std::string RowList::counted() const { return platform::Str(count_) + (count_ == 1 ? " row" : " rows"); }
 
-std::string RowList::numbers() const
+std::string RowList::numbers(std::string_view noun) const
 {
-    std::string text = count_ == 1 ? "row " : "rows ";
+    std::string text(noun);
+    text += count_ == 1 ? " " : "s ";
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         if (i > 0)
             text += static_cast<std::int64_t>(i) + 1 == count_ ? " and " : ", ";

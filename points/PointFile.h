@@ -152,8 +152,9 @@ public:
     bool empty() const { return count_ == 0; }
     // "1 row" or "3 rows".
     std::string counted() const;
-    // "row 3", "rows 1, 4 and 7", "rows 1, 4, 7, 9, 12, ...".
-    std::string numbers() const;
+    // "row 3", "rows 1, 4 and 7", "rows 1, 4, 7, 9, 12, ..."; `noun` names what the numbers count
+    // ("line 4" for lines of a file).
+    std::string numbers(std::string_view noun = "row") const;
 
 private:
     std::int64_t count_ = 0;
