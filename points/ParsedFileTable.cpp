@@ -215,18 +215,18 @@ bool RowBuilder::convert(std::span<const std::string> grid)
         break;
     }
     case Outcome::NotOnEarth:
-        // Geographic input: only a latitude beyond 90 degrees gives no place.
+    case Outcome::BeyondReach: {
+        const Cause cause = outcome == Outcome::NotOnEarth ? NotOnEarth : BeyondReach;
+        // Geographic input: only a latitude beyond 90 degrees gives no place, only a longitude lies
+        // beyond reach.
         if (utm)
-            noPoint(NotOnEarth, first, "easting", second, cells_[block + Third]);
+            noPoint(cause, first, "easting", second, cells_[block + Third]);
+        else if (cause == NotOnEarth)
+            noPoint(cause, second, "latitude");
         else
-            noPoint(NotOnEarth, second, "latitude");
+            noPoint(cause, first, "longitude");
         break;
-    case Outcome::BeyondReach:
-        if (utm)
-            noPoint(BeyondReach, first, "easting", second, cells_[block + Third]);
-        else
-            noPoint(BeyondReach, first, "longitude");
-        break;
+    }
     case Outcome::Converted:
     case Outcome::RefusedZone:
         break;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace PointRow {
 
@@ -120,16 +121,27 @@ namespace {
 // Beyond these latitudes the conversions use the polar caps' projection, which has no reach.
 bool inPolarCap(double latitude) { return latitude > 84.0 || latitude < -80.0; }
 
+// The conversion module reads fixed-zone mode from its state; a row's conversion says it by the
+// zone it is given. While one of these lives, the state says `fixed`; then it is as it was.
+class FixedModeAs {
+public:
+    explicit FixedModeAs(bool fixed) : before_(std::exchange(GeoGrid::FixedUTMZone, fixed)) {}
+    ~FixedModeAs() { GeoGrid::FixedUTMZone = before_; }
+    FixedModeAs(const FixedModeAs&) = delete;
+    FixedModeAs& operator=(const FixedModeAs&) = delete;
+
+private:
+    bool before_;
+};
+
 // The central meridian (degrees) that the forward conversion uses for a point outside the polar
 // caps: in `zoneNumber` when `fixed`, else in the point's own zone, special areas included.
 double forwardMeridian(double longitude, double latitude, std::int64_t zoneNumber, bool fixed)
 {
     GeoGrid::ZoneRecord record{0, zoneNumber, 0};
     double lambda0 = 0.0;
-    const bool mode = GeoGrid::FixedUTMZone;
-    GeoGrid::FixedUTMZone = fixed;
+    const FixedModeAs mode(fixed);
     GeoGrid::get_grid_zone(longitude, latitude, record, lambda0);
-    GeoGrid::FixedUTMZone = mode;
     return lambda0 * (180.0 / std::numbers::pi);
 }
 
@@ -164,11 +176,10 @@ Outcome toUtm(double longitude, double latitude, const UtmZone& zone, UtmCells& 
     }
     double easting = 0.0;
     double northing = 0.0;
-    // The conversion module reads fixed-zone mode from its state; here the zone given says it.
-    const bool mode = GeoGrid::FixedUTMZone;
-    GeoGrid::FixedUTMZone = zone.fixed;
-    GeoGrid::ll2utm(longitude, latitude, easting, northing, record);
-    GeoGrid::FixedUTMZone = mode;
+    {
+        const FixedModeAs mode(zone.fixed);
+        GeoGrid::ll2utm(longitude, latitude, easting, northing, record);
+    }
     const UtmZone point{record[GeoGrid::ZoneNumber], latitude < 0, zone.fixed};
     cells.zone = platform::Str(signedZone(point.number, latitude));
     cells.easting = platform::Str(easting);
