@@ -1,5 +1,7 @@
 #include "points/ParsedFileTable.h"
 
+#include "points/MessageText.h"
+
 #include "text/Text.h"
 
 #include <algorithm>
@@ -30,7 +32,7 @@ std::int64_t columnOf(std::string_view text, std::int64_t gridColumns)
     return column >= 1 && column < gridColumns ? column : 0;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+using MessageText::quoted;
 
 } // namespace
 

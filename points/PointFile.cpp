@@ -1,5 +1,7 @@
 #include "points/PointFile.h"
 
+#include "points/MessageText.h"
+
 #include "text/Text.h"
 
 #include <algorithm>
@@ -321,16 +323,11 @@ std::string RowList::counted() const { return platform::Str(count_) + (count_ ==
 
 std::string RowList::numbers(std::string_view noun) const
 {
-    std::string text(noun);
-    text += count_ == 1 ? " " : "s ";
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        if (i > 0)
-            text += static_cast<std::int64_t>(i) + 1 == count_ ? " and " : ", ";
-        text += shown_[i];
-    }
-    if (count_ > static_cast<std::int64_t>(shown_.size()))
-        text += ", ...";
-    return text;
+    std::vector<std::string> items = shown_;
+    const std::int64_t more = count_ - static_cast<std::int64_t>(shown_.size());
+    if (more > 0)
+        items.push_back(platform::Str(more) + " more");
+    return std::string(noun) + (count_ == 1 ? " " : "s ") + MessageText::joined(items);
 }
 
 std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes)
@@ -359,12 +356,8 @@ std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes)
                               : "a longitude or latitude without a number");
 
     const bool one = rows.count() == 1;
-    std::string text = rows.counted() + (one ? " holds" : " hold") + " no point (" + rows.numbers() + "): ";
-    for (std::size_t i = 0; i < reasons.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == reasons.size() ? ", or " : ", ";
-        text += reasons[i];
-    }
+    std::string text = rows.counted() + (one ? " holds" : " hold") + " no point (" + rows.numbers() + "): "
+        + MessageText::joined(reasons, ", or ");
     text += " gives no point. ";
     text += one ? "The row's " : "The rows' ";
     text += utm ? "longitude and latitude are left empty." : "zone, easting and northing are left empty.";
@@ -438,13 +431,10 @@ bool inSpecialAreaOf(std::int64_t zone, double longitude, double latitude)
 // "zone 32", "zones 32 and 34", "zones 31, 32 and 34".
 std::string zoneList(const std::vector<std::int64_t>& zones)
 {
-    std::string text = zones.size() == 1 ? "zone " : "zones ";
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == zones.size() ? " and " : ", ";
-        text += platform::Str(zones[i]);
-    }
-    return text;
+    std::vector<std::string> numbers;
+    for (const std::int64_t zone : zones)
+        numbers.push_back(platform::Str(zone));
+    return (zones.size() == 1 ? "zone " : "zones ") + MessageText::joined(numbers);
 }
 
 } // namespace

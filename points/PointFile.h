@@ -152,7 +152,7 @@ public:
     bool empty() const { return count_ == 0; }
     // "1 row" or "3 rows".
     std::string counted() const;
-    // "row 3", "rows 1, 4 and 7", "rows 1, 4, 7, 9, 12, ..."; `noun` names what the numbers count
+    // "row 3", "rows 1, 4 and 7", "rows 1, 4, 7, 9, 12 and 3 more"; `noun` names what the numbers count
     // ("line 4" for lines of a file).
     std::string numbers(std::string_view noun = "row") const;
 

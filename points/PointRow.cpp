@@ -1,5 +1,7 @@
 #include "points/PointRow.h"
 
+#include "points/MessageText.h"
+
 #include "text/Text.h"
 
 #include <charconv>
@@ -337,10 +339,10 @@ std::string whyNotAZone(std::string_view text)
     const std::string trimmed = platform::Trim(text);
     const ZoneCell cell = readZoneCell(trimmed);
     if (cell.reading == ZoneReading::LetterS)
-        return "\"" + trimmed + "\" is not read as a UTM zone: " + whyNotLetterS(cell.zone);
+        return MessageText::quoted(trimmed) + " is not read as a UTM zone: " + whyNotLetterS(cell.zone);
     if (cell.reading == ZoneReading::Zone)
-        return "\"" + trimmed + "\" is not a UTM zone: zones run from 1 to 61.";
-    return (trimmed.empty() ? std::string("No UTM zone was given. ") : "\"" + trimmed + "\" is not a UTM zone. ")
+        return MessageText::quoted(trimmed) + " is not a UTM zone: zones run from 1 to 61.";
+    return (trimmed.empty() ? std::string("No UTM zone was given. ") : MessageText::quoted(trimmed) + " is not a UTM zone. ")
         + "Write a zone as " + HowToWriteAZone + ".";
 }
 

@@ -537,7 +537,7 @@ void ParsedFileTableTest::closingMessage_data()
     QTest::newRow("cells that are not wholly a number, more than five")
         << geo
         << QStringList{"-74|40,7", "151.2E|33.9S", "-74|n/a", "74°00'W|40.7", "\u221274|40.7", "1|2", "-74|40.7.1"}
-        << "6 rows were not converted (rows 1, 2, 3, 4, 5, ... of the table); their computed cells are empty.\n\n"
+        << "6 rows were not converted (rows 1, 2, 3, 4, 5 and 1 more of the table); their computed cells are empty.\n\n"
            "Row 1 has \"40,7\" as its latitude: " + noNumber;
     QTest::newRow("no row converted") << geo << QStringList{"lon|lat", "x|y"}
                                       << "No row was converted: rows 1 and 2 of the table hold no point, and their "
@@ -546,7 +546,7 @@ void ParsedFileTableTest::closingMessage_data()
         << utm
         << QStringList{"56H|334368.6|6247443.2", "56S|334368.6|6247443.2", "33.7N|500000|4500000", "x|500000|4500000",
                        "0|500000|4500000", "|500000|4500000", "33|n/a|4500000"}
-        << "6 rows were not converted (rows 2, 3, 4, 5, 6, ... of the table); their computed cells are empty.\n\n"
+        << "6 rows were not converted (rows 2, 3, 4, 5, 6 and 1 more of the table); their computed cells are empty.\n\n"
            "Row 7 has \"n/a\" as its easting: an easting and a northing are each one number written with a decimal "
            "point, such as 583960.5 (no degree signs, letters or decimal commas).\n\n"
            "Row 2 has the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "

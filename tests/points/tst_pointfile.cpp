@@ -2,6 +2,7 @@
 // rule and the zone a row converts in, without a window.
 
 #include "Reference.h"
+#include "points/MessageText.h"
 #include "points/PointFile.h"
 #include "points/PointRow.h"
 #include "text/Text.h"
@@ -35,6 +36,8 @@ private slots:
     void readsCoordinateCell();
     void noPointOffTheEarth_data();
     void noPointOffTheEarth();
+    void quotesCellInMessage_data();
+    void quotesCellInMessage();
 };
 
 void PointFileTest::classifiesHeader_data()
@@ -393,6 +396,33 @@ void PointFileTest::noPointOffTheEarth()
         QCOMPARE(PointRow::toGeographic(PointRow::UtmZone::typed(zone), first, second, cells), outcome);
         QCOMPARE(cells.latitude.empty(), outcome != PointRow::Outcome::Converted);
     }
+}
+
+// A message quotes a cell's first line, at most 40 characters of it, so that a field note or a
+// megabyte on one line never makes a message taller than the screen.
+void PointFileTest::quotesCellInMessage_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("quoted");
+
+    const QString forty(40, QChar('x'));
+    QTest::newRow("short") << "40,7" << "\"40,7\"";
+    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("exactly forty") << forty << "\"" + forty + "\"";
+    QTest::newRow("forty-one") << forty + "y" << "\"" + forty + "\u2026\"";
+    QTest::newRow("a megabyte") << QString(1 << 20, QChar('z')) << "\"" + QString(40, QChar('z')) + "\u2026\"";
+    QTest::newRow("lines") << "Harbour\nentrance\nnorth side" << "\"Harbour\u2026\"";
+    QTest::newRow("carriage return") << "Camp\r\n7" << "\"Camp\u2026\"";
+    // Characters, not bytes: no character of more than one byte is cut apart.
+    QTest::newRow("degree signs") << QString(45, QChar(0x00B0)) << "\"" + QString(40, QChar(0x00B0)) + "\u2026\"";
+}
+
+void PointFileTest::quotesCellInMessage()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, quoted);
+    const QByteArray bytes = cell.toUtf8();
+    QCOMPARE(QString::fromStdString(MessageText::quoted(std::string_view(bytes.constData(), bytes.size()))), quoted);
 }
 
 QTEST_APPLESS_MAIN(PointFileTest)
