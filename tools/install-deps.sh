@@ -11,8 +11,8 @@ set -e
 RUN_PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev"
 # The tests compare with GeographicLib; the benchmarks use Google Benchmark and time PROJ (its
 # library and cs2cs); the fuzz targets are built with clang and its libFuzzer runtime; locales
-# makes the comma-decimal locale below.
-TEST_PACKAGES="locales libgeographiclib-dev libbenchmark-dev libproj-dev proj-bin clang libclang-rt-14-dev"
+# makes the comma-decimal locale below; the zone map's test runs the map generator with python3.
+TEST_PACKAGES="locales python3 libgeographiclib-dev libbenchmark-dev libproj-dev proj-bin clang libclang-rt-14-dev"
 
 case "${1:-all}" in
   run) PACKAGES="$RUN_PACKAGES" ;;

@@ -5,7 +5,11 @@ Run by hand when the picture should change; the build only compiles the PNG in.
 Land, coastlines and country borders come from the Natural Earth countries layer
 that Debian's qgis-common ships as a GeoPackage (public domain). The map is
 equirectangular, 20/3 pixels per degree (2400 x 1200 for the globe), inside a
-margin that carries the zone numbers and band letters.
+margin that carries the zone numbers and band letters. The zones are Gridwell's
+own: 6 degrees wide everywhere, with the Norway and Svalbard areas shaded and the
+meridians Gridwell projects on there marked. --list-zones prints the zone cells
+and the areas the map is drawn from, for the test that holds them against the
+conversion module; it needs none of the packages below.
 
 Pipeline: GeoPackage (read with sqlite3) -> SVG -> rsvg-convert -> pngquant
 (palette) -> optipng.
@@ -47,7 +51,8 @@ COAST = "#7d98ab"
 BORDER = "#b9ae98"
 POLAR_SHADE = "#55606b"
 GRID = "#8c3b2f"
-EXCEPTION = "#c2187a"
+GRID_STRONG = "#5e2118"
+AREA = "#c2187a"
 MARGIN_BG = "#fbfaf6"
 TEXT = "#2b2b2b"
 FONT = "DejaVu Sans"
@@ -210,6 +215,12 @@ def split_edges(countries):
 
 
 # --- UTM grid -------------------------------------------------------------
+#
+# The grid drawn is Gridwell's own, as geodesy/GeoGrid.h numbers it: 6-degree zones everywhere, none
+# widened or narrowed. Standard UTM moves the zone boundaries around southern Norway (32V over 3 to
+# 12 E) and Svalbard (31X, 33X, 35X, 37X); Gridwell keeps the 6-degree zone's number there and only
+# projects the point on another meridian, so the map shades those areas and marks their meridians.
+# tests/tools/tst_zonemap.cpp reads both lists (--list-zones) and compares them with GeoGrid.
 
 def band_south(index):
     return SOUTH_EDGE + 8 * index
@@ -219,35 +230,38 @@ def band_north(index):
     return NORTH_EDGE if BAND_LETTERS[index] == "X" else band_south(index) + 8
 
 
-def zone_edges(letter):
-    """Longitudes of the zone boundaries inside one latitude band."""
-    edges = set(range(-174, 180, 6))
-    if letter == "V":
-        edges.discard(6)
-        edges.add(3)
-    elif letter == "X":
-        edges -= {6, 12, 18, 24, 30, 36}
-        edges |= {9, 21, 33}
-    return sorted(edges)
+def zone_cells():
+    """The grid as drawn: (zone, band letter, west, east, south, north) for every cell, degrees."""
+    return [(zone, letter, -186 + 6 * zone, -180 + 6 * zone, band_south(i), band_north(i))
+            for i, letter in enumerate(BAND_LETTERS) for zone in range(1, 61)]
 
 
-# Exception areas: (label, west, east, south, north).
-EXCEPTIONS = [
-    ("32V", 3, 12, 56, 64),
-    ("31X", 0, 9, 72, 84),
-    ("33X", 9, 21, 72, 84),
-    ("35X", 21, 33, 72, 84),
-    ("37X", 33, 42, 72, 84),
+# The longitude spans of the Norway and Svalbard areas and the central meridian Gridwell projects
+# their points on (GeoGrid::SpecialAreaMeridians): (south, north, west, east, meridian), degrees.
+# The Svalbard area reaches up to the polar cap at 84 N.
+SPECIAL_AREAS = [
+    (56, 64, 0, 3, 1.5),
+    (56, 64, 3, 12, 7.5),
+    (72, NORTH_EDGE, 0, 9, 4.5),
+    (72, NORTH_EDGE, 9, 21, 15),
+    (72, NORTH_EDGE, 21, 33, 27),
+    (72, NORTH_EDGE, 33, 42, 37.5),
 ]
 
 
+def list_zones():
+    """The zone cells and the special areas, one a line, as --list-zones prints them."""
+    lines = ["zone %d %s %g %g %g %g" % cell for cell in zone_cells()]
+    lines += ["area %g %g %g %g %g" % area for area in SPECIAL_AREAS]
+    return "\n".join(lines) + "\n"
+
+
 def grid_svg():
-    out = []
+    out = [special_areas_svg("fill")]
     lines = []
-    for i, letter in enumerate(BAND_LETTERS):
-        y0, y1 = y_of(band_north(i)), y_of(band_south(i))
-        for lon in zone_edges(letter):
-            lines.append("M%.1f,%.1fV%.1f" % (x_of(lon), y0, y1))
+    for _, _, west, east, south, north in zone_cells():
+        lines.append("M%.1f,%.1fV%.1f" % (x_of(west), y_of(north), y_of(south)))
+    lines.append("M%.1f,%.1fV%.1f" % (x_of(180), y_of(NORTH_EDGE), y_of(SOUTH_EDGE)))
     for i in range(len(BAND_LETTERS) + 1):
         lat = NORTH_EDGE if i == len(BAND_LETTERS) else band_south(i)
         lines.append("M%.1f,%.1fH%.1f" % (x_of(-180), y_of(lat), x_of(180)))
@@ -266,38 +280,95 @@ def grid_svg():
         ticks.append("M%d,%.1fh%d" % (MARGIN - 8, y, 8))
         ticks.append("M%d,%.1fh%d" % (MARGIN + MAP_W, y, 8))
     out.append('<path d="%s" fill="none" stroke="%s" stroke-width="1"/>' % ("".join(ticks), GRID))
-
-    rects = "".join('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f"/>'
-                    % (x_of(w), y_of(n), (e - w) * PX_PER_DEG, (n - s) * PX_PER_DEG)
-                    for _, w, e, s, n in EXCEPTIONS)
-    out.append('<g fill="%s" fill-opacity="0.08" stroke="%s" stroke-width="2.5">%s</g>'
-               % (EXCEPTION, EXCEPTION, rects))
+    out.append(special_areas_svg("lines"))
     return "\n".join(out)
 
 
-def halo_text(x, y, text, size, colour, weight="bold"):
+def special_areas_svg(part):
+    """The areas' spans: part "fill" shades them, neighbouring spans in two tints, under the zone
+    lines, so that a zone boundary inside a span stays in view; part "lines" outlines each span
+    (a span edge inside a zone, at 3 or 9 E, shows where the meridian changes) and dashes its
+    meridian across it."""
+    out = []
+    for k, (south, north, west, east, meridian) in enumerate(SPECIAL_AREAS):
+        box = (x_of(west), y_of(north), (east - west) * PX_PER_DEG, (north - south) * PX_PER_DEG)
+        if part == "fill":
+            out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill-opacity="%.2f"/>'
+                       % (box + (0.16 if k % 2 == 0 else 0.30,)))
+        else:
+            out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f"/>' % box)
+            out.append('<path d="M%.1f,%.1fV%.1f" stroke-width="2" stroke-dasharray="5,3"/>'
+                       % (x_of(meridian), y_of(north), y_of(south)))
+    if part == "fill":
+        return '<g fill="%s" stroke="none">%s</g>' % (AREA, "".join(out))
+    # The zone boundaries that cross a span, darker than elsewhere: the shade would hide them, and
+    # they are what the zone number is read by.
+    inside = []
+    for south, north, west, east, _ in SPECIAL_AREAS:
+        for _, _, cell_west, _, cell_south, cell_north in zone_cells():
+            if west < cell_west < east and south <= cell_south and cell_north <= north:
+                inside.append("M%.1f,%.1fV%.1f" % (x_of(cell_west), y_of(cell_north), y_of(cell_south)))
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="1.5"/>' % ("".join(inside), GRID_STRONG)
+            + '<g fill="none" stroke="%s" stroke-width="1.5">%s</g>' % (AREA, "".join(out)))
+
+
+def halo_text(x, y, text, size, colour, weight="bold", anchor="middle"):
     """Text with a light outline under it, legible over land, sea and lines."""
     common = ('x="%.1f" y="%.1f" font-family="%s" font-size="%d" font-weight="%s" '
-              'text-anchor="middle" dominant-baseline="central"' % (x, y, FONT, size, weight))
+              'text-anchor="%s" dominant-baseline="central"' % (x, y, FONT, size, weight, anchor))
     return ('<text %s fill="none" stroke="#ffffff" stroke-width="3.5" stroke-linejoin="round" '
             'stroke-opacity="0.9">%s</text><text %s fill="%s">%s</text>'
             % (common, text, common, colour, text))
 
 
+def meridian_label(meridian):
+    return "%g\u00b0 E" % meridian
+
+
 def labels_svg():
     out = ['<g font-family="%s" font-size="14" font-weight="bold" fill="%s" '
            'text-anchor="middle" dominant-baseline="central">' % (FONT, TEXT)]
-    for zone in range(1, 61):
-        x = x_of(-180 + 6 * zone - 3)
-        out.append('<text x="%.1f" y="%.1f">%d</text>' % (x, MARGIN / 2, zone))
-        out.append('<text x="%.1f" y="%.1f">%d</text>' % (x, HEIGHT - MARGIN / 2, zone))
+    for zone, letter, west, east, _, _ in zone_cells():
+        if letter == BAND_LETTERS[0]:
+            x = x_of((west + east) / 2)
+            out.append('<text x="%.1f" y="%.1f">%d</text>' % (x, MARGIN / 2, zone))
+            out.append('<text x="%.1f" y="%.1f">%d</text>' % (x, HEIGHT - MARGIN / 2, zone))
     for i, letter in enumerate(BAND_LETTERS):
         y = y_of((band_south(i) + band_north(i)) / 2)
         out.append('<text x="%.1f" y="%.1f">%s</text>' % (MARGIN / 2, y, letter))
         out.append('<text x="%.1f" y="%.1f">%s</text>' % (WIDTH - MARGIN / 2, y, letter))
     out.append("</g>")
-    for label, w, e, s, n in EXCEPTIONS:
-        out.append(halo_text(x_of((w + e) / 2), y_of(s) - 11, label, 13, EXCEPTION))
+    # Each meridian's degrees beside its dashed line: inside the Svalbard area near its southern
+    # edge; the Norway area is too narrow for that, so its two stand above and below it.
+    for k, (south, north, _, _, meridian) in enumerate(SPECIAL_AREAS):
+        if north - south >= 10:
+            y = y_of(south) - 10
+        else:
+            y = y_of(south) + 10 if k % 2 == 0 else y_of(north) - 10
+        out.append(halo_text(x_of(meridian), y, meridian_label(meridian), 12, AREA))
+    out.append(legend_svg())
+    return "\n".join(out)
+
+
+# The legend stands in the polar strip right above the Svalbard area, so that it is in view
+# whenever the areas are.
+LEGEND = [
+    "Shaded: the Norway and Svalbard areas. A point there keeps the zone number of its 6\u00b0 column,",
+    "but Gridwell projects it on the dashed meridian marked, not on the zone\u2019s central meridian.",
+]
+LEGEND_WEST = -35
+
+
+def legend_svg():
+    x = x_of(LEGEND_WEST)
+    top = y_of(90)
+    step = (y_of(NORTH_EDGE) - top) / (len(LEGEND) + 1)
+    out = ['<rect x="%.1f" y="%.1f" width="18" height="12" fill="%s" fill-opacity="0.30" '
+           'stroke="%s" stroke-width="1.5"/>' % (x, top + step - 6, AREA, AREA)]
+    for i, line in enumerate(LEGEND):
+        out.append('<text x="%.1f" y="%.1f" font-family="%s" font-size="13" fill="%s" '
+                   'dominant-baseline="central">%s</text>'
+                   % (x + 26, top + step * (i + 1), FONT, TEXT, line))
     return "\n".join(out)
 
 
@@ -346,7 +417,12 @@ def main():
     parser.add_argument("--gpkg", default=DEFAULT_GPKG, help="Natural Earth countries GeoPackage")
     parser.add_argument("--out", default=DEFAULT_OUT, help="PNG to write")
     parser.add_argument("--svg", help="also keep the intermediate SVG here")
+    parser.add_argument("--list-zones", action="store_true",
+                        help="print the zone cells and the shaded areas the map draws, and stop")
     args = parser.parse_args()
+    if args.list_zones:
+        sys.stdout.write(list_zones())
+        return
 
     svg = build_svg(load_countries(args.gpkg))
     with tempfile.TemporaryDirectory() as tmp:
