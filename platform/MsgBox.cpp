@@ -14,8 +14,8 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -30,7 +30,7 @@ public:
     MessageBox(QWidget* parent, QString text) : QMessageBox(parent), text_(std::move(text))
     {
         setTextFormat(Qt::PlainText);
-        show(budget());
+        showUpTo(budget());
     }
 
     const QString& wholeText() const { return text_; }
@@ -67,7 +67,8 @@ private:
     {
         const QFontMetrics metrics = fontMetrics();
         const qsizetype lines = std::max(roomHeight() / std::max(metrics.lineSpacing(), 1), 1);
-        const qsizetype perLine = std::max(screen()->availableGeometry().width() / std::max(metrics.averageCharWidth(), 1), 1);
+        const int width = screen()->availableGeometry().width();
+        const qsizetype perLine = std::max(width / std::max(metrics.averageCharWidth(), 1), 1);
         qsizetype end = std::min(text_.size(), lines * perLine);
         qsizetype breaks = 0;
         for (qsizetype at = 0; at < end; ++at)
@@ -76,9 +77,9 @@ private:
         return end;
     }
 
-    // Shows the text up to `end`. The box wraps lines at blanks only: a run of more than a line's
-    // worth of other characters gets a zero-width space every few characters to break at.
-    void show(qsizetype end)
+    // Shows the text up to `end`. The box wraps lines at blanks only: a run of more than LongRun
+    // characters without one (a path) gets a zero-width space every ten characters to break at.
+    void showUpTo(qsizetype end)
     {
         end_ = std::clamp<qsizetype>(end, 0, text_.size());
         QString shown;
@@ -100,10 +101,10 @@ private:
     // the height hard to foresee; a few tries settle it).
     void fitToScreen()
     {
-        show(end_); // sizes the box now that it is visible
+        showUpTo(end_); // sizes the box now that it is visible
         const int allowed = roomHeight();
         while (height() > allowed && end_ > 0)
-            show(std::min(end_ - 1, static_cast<qsizetype>(static_cast<double>(end_) * allowed / height() * 0.9)));
+            showUpTo(std::min(end_ - 1, static_cast<qsizetype>(static_cast<double>(end_) * allowed / height() * 0.9)));
     }
 
     static constexpr qsizetype LongRun = 40;

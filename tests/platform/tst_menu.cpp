@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -416,7 +417,8 @@ void MenuTest::copyInAMessageBox_data()
     // text is copied.
     QTest::newRow("300 lines") << true << QString("a line of a field note\n").repeated(300);
     QTest::newRow("a long path") << true
-                                 << "The file \"/" + QString("folder/").repeated(1000) + "points.txt\" could not be read.";
+                                 << "The file \"/data/" + QString("survey_archive_").repeated(150)
+                                        + "/points.txt\" could not be read.";
     QTest::newRow("a megabyte in one word") << true << QString("x").repeated(1 << 20);
 }
 
@@ -434,12 +436,16 @@ void MenuTest::copyInAMessageBox()
     QString copied;
     QRect boxArea;
     QRect screenArea;
+    int widestWord = 1;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         boxArea = box->frameGeometry();
         screenArea = box->screen()->availableGeometry();
+        // No word is wider than the text's room, where it would be cut off unseen.
+        if (const auto* label = box->findChild<const QLabel*>("qt_msgbox_label"))
+            widestWord = label->minimumSizeHint().width() - label->contentsRect().width();
         // The window system makes the box the active window (the offscreen platform needs asking).
         box->activateWindow();
         if (QTest::qWaitFor([box] { return QApplication::activeWindow() == box; })) {
@@ -455,7 +461,12 @@ void MenuTest::copyInAMessageBox()
     });
     platform::MsgBox(message.toStdString());
     QCOMPARE(copied, message);
-    QVERIFY2(screenArea.contains(boxArea), qPrintable(QString("%1x%2 at %3,%4").arg(boxArea.width()).arg(boxArea.height()).arg(boxArea.x()).arg(boxArea.y())));
+    QVERIFY2(screenArea.contains(boxArea), qPrintable(QString("%1x%2 at %3,%4")
+                                                          .arg(boxArea.width())
+                                                          .arg(boxArea.height())
+                                                          .arg(boxArea.x())
+                                                          .arg(boxArea.y())));
+    QVERIFY2(widestWord <= 0, qPrintable(QString::number(widestWord)));
 }
 
 QTEST_MAIN(MenuTest)
