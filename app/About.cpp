@@ -24,6 +24,7 @@ void About::CreateControls()
 {
     CreateControls0();
     MouseDown = [this](platform::Window&, int x, int y) { return Event_MouseDown(x, y); };
+    KeyDown = [this](platform::Window&, const std::string& key) { return Event_KeyDown(key); };
 }
 
 void About::CreateControls0()
@@ -61,6 +62,14 @@ bool About::Event_MouseDown(int, int)
 {
     Close();
     return false;
+}
+
+bool About::Event_KeyDown(const std::string& key)
+{
+    if (key != "\r" && key != "\x1b")
+        return false;
+    Close();
+    return true;
 }
 
 const char* About::HelpText()

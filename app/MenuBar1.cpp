@@ -91,7 +91,7 @@ void MenuBar1::Untitled1()
 
 void MenuBar1::Untitled2()
 {
-    buildMenu(*this, "UTMZoneMenu", "UTM Zone",
+    buildMenu(*this, "UTMZoneMenu", "&UTM Zone",
               {
                   {"UTMZoneFixed", "Fixed", ""},
                   {"UTMZoneVariable", "Variable", ""},
@@ -100,7 +100,7 @@ void MenuBar1::Untitled2()
 
 void MenuBar1::Untitled3()
 {
-    buildMenu(*this, "WindowMenu", "Window",
+    buildMenu(*this, "WindowMenu", "&Window",
               {
                   {"WindowDataTable", "Data Table", ""},
                   {"WindowUTMZones", "UTM Zones Map", ""},

@@ -9,7 +9,7 @@ void Layout(platform::Window& dialog, const std::string& title)
     dialog.SetMinSize(64, 64);
     dialog.SetMaxSize(32000, 32000);
     dialog.SetFrame(platform::Window::FrameSheet);
-    dialog.SetHasCloseButton(false);
+    dialog.SetHasCloseButton(true);
     dialog.SetHasMinimizeButton(false);
     dialog.SetHasMaximizeButton(false);
     dialog.SetResizable(false);

@@ -11,8 +11,8 @@
 
 namespace SmallDialog {
 
-// 321 x 159, of the modal kind, with no close, minimise or maximise button and a fixed size:
-// only its buttons end it.
+// 321 x 159, of the modal kind, with a fixed size and no minimise or maximise button. Its close box
+// (and Alt+F4) presses Cancel, as Esc does, so every way out of it is Okay or Cancel.
 void Layout(platform::Window& dialog, const std::string& title);
 
 // The question of the two zone dialogs: its text (Label1, wrapped) at the top and the entry field

@@ -43,6 +43,17 @@ private:
     std::unique_ptr<Window> window_;
 };
 
+// A key as KeyDown names it: "" for keys without text.
+std::string keyText(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return "\r";
+    case Qt::Key_Escape: return "\x1b";
+    default: return event.text().toStdString();
+    }
+}
+
 bool isLayoutEvent(QEvent::Type type)
 {
     return type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show;
@@ -66,6 +77,12 @@ protected:
             event->ignore(); // no close box: only the program closes this window (Alt+F4 too)
             return;
         }
+        // Cancel closes its window itself, after doing whatever else it does; should it leave the
+        // window open, the window stays.
+        if (window_.pushButton(false)) {
+            event->setAccepted(!window_.IsOpen());
+            return;
+        }
         event->accept();
         window_.userClosed();
     }
@@ -77,6 +94,8 @@ protected:
         if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && window_.pushButton(true))
             return;
         if (plain && key == Qt::Key_Escape && window_.pushButton(false))
+            return;
+        if (plain && window_.raiseKeyDown(keyText(*event)))
             return;
         QWidget::keyPressEvent(event);
     }
@@ -637,6 +656,14 @@ bool Window::pushButton(bool defaultButton)
         return true;
     }
     return false;
+}
+
+bool Window::raiseKeyDown(const std::string& key)
+{
+    if (!KeyDown || key.empty())
+        return false;
+    return detail::guarded([this] { return detail::eventName(*this, "KeyDown"); },
+                           [&] { return KeyDown(*this, key); });
 }
 
 void Window::raiseMouseDown(int x, int y)

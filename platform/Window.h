@@ -103,7 +103,9 @@ public:
         return frame_ == FrameMovableModal || frame_ == FrameModalDialog || frame_ == FrameSheet;
     }
     // Without a close box, only the program closes the window: close requests from the window
-    // system (Alt+F4) and QWidget::close() are refused.
+    // system (Alt+F4) and QWidget::close() are refused. With one, a window that has a cancel button
+    // takes the close box (and Alt+F4) as a press of that button, so the user's close does all
+    // that Cancel does; other windows just close.
     void SetHasCloseButton(bool on);
     bool HasCloseButton() const { return closeButton_; }
     // The title bar's minimise and maximise buttons (both shown unless switched off).
@@ -144,6 +146,10 @@ public:
     // A mouse button went down on the window's surface or on a label, at (x, y) in window
     // coordinates. Clicks on other controls are theirs.
     std::function<bool(Window&, int x, int y)> MouseDown;
+    // A key pressed without modifiers that neither the focused control nor the default or cancel
+    // button took: Return and Enter as "\r", Esc as "\x1b", other keys as their text (keys without
+    // text are not raised). True when handled.
+    std::function<bool(Window&, const std::string& key)> KeyDown;
 
     // Creates a control of class C under `name` in `container`: nullptr for the window surface,
     // a TabPanel with the page index (from 0; the page must exist), or another control that holds
@@ -206,6 +212,7 @@ private:
     std::pair<int, int> growthLimits(bool horizontal) const;
     bool pushButton(bool defaultButton);
     void raiseMouseDown(int x, int y);
+    bool raiseKeyDown(const std::string& key);
     void userClosed();
 
     std::string fullName_;

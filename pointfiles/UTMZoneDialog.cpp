@@ -43,12 +43,16 @@ void UTMZoneDialog::Event_Open()
 void UTMZoneDialog::PushButton1_Action(platform::PushButton&)
 {
     // Kept as typed, sign included: File > Open reads the hemisphere from it. An answer that is no
-    // zone says why before File > Open gives up for want of one.
+    // zone ("56S") says why and is asked again, selected so that typing replaces it: the user gave a
+    // zone, just not one the program reads. An empty field, 0 and Cancel are no zone.
     const std::string text = TextField1().Text();
-    const std::int64_t zone = PointRow::readZone(text);
-    if (PointRow::readZoneCell(text).reading != PointRow::ZoneReading::Zone && !platform::TrimmedView(text).empty())
+    if (PointRow::readZoneCell(text).reading != PointRow::ZoneReading::Zone && !platform::TrimmedView(text).empty()) {
         platform::MsgBox(PointRow::whyNotAZone(text));
-    SharedZone::answer(zone);
+        TextField1().SetFocus();
+        TextField1().SelectAll();
+        return;
+    }
+    SharedZone::answer(PointRow::readZone(text));
     Close();
 }
 

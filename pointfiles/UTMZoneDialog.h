@@ -1,9 +1,11 @@
 #pragma once
 // "Specify UTM Zone": the modal dialog File > Open shows when a UTM point file has no zone column.
-// Its whole answer goes into GeoGrid::utmZone (mainwindow/SharedZone.h): Okay puts the typed number,
-// truncated toward zero, into element 1 (negative for the southern hemisphere; any number is
-// taken, 0 and out-of-range zones included) and 5 (element 1 <= -1) or 15 into element 2; Cancel
-// puts 0 into element 1 and leaves element 2. A 0 tells the caller that no zone was given.
+// Its whole answer goes into GeoGrid::utmZone (mainwindow/SharedZone.h): Okay puts the typed zone
+// (PointRow::readZoneCell: a number truncated toward zero, negative for the southern hemisphere, or
+// a number and its band letter; 0, an empty field and out-of-range zones are taken) into element 1
+// and 5 (element 1 <= -1) or 15 into element 2; Cancel and the close box put 0 into element 1 and
+// leave element 2. A 0 tells the caller that no zone was given. An answer that is no zone ("56S",
+// "x") is not taken: a message says why and the dialog asks again.
 
 #include "platform/Controls.h"
 #include "platform/Window.h"

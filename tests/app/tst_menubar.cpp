@@ -1,6 +1,7 @@
 // The menu bar: every item with its text, shortcut, place and kind, and what choosing it reaches;
 // the Window menu's commands (page, check marks, a main window built anew after the old one was
-// closed); the About window (one at a time, closed by a click outside its text); File > Quit.
+// closed); the About window (one at a time, closed by a click outside its text, Return or Esc); File >
+// Quit.
 
 #include "../TestApp.h"
 
@@ -74,6 +75,8 @@ private slots:
     void aboutShowsTheOpenWindow();
     void aboutClick_data();
     void aboutClick();
+    void aboutKeys_data();
+    void aboutKeys();
     void aboutAfterClickIsFresh();
     void aboutTextIsReadOnly();
 
@@ -96,7 +99,7 @@ void MenuBarTest::oneSharedBar()
     QStringList shown;
     for (const QAction* action : Window1::instance().menuBarWidget()->actions())
         shown << action->text();
-    QCOMPARE(shown, (QStringList{"&File", "&Edit", "UTM Zone", "Window"}));
+    QCOMPARE(shown, (QStringList{"&File", "&Edit", "&UTM Zone", "&Window"}));
 }
 
 void MenuBarTest::barHoldsTwentySixItems()
@@ -137,10 +140,10 @@ void MenuBarTest::menuTable_data()
     row("EditClear", "&Delete", "", "EditMenu", 5, "item", "app");
     row("UntitledMenu0", "-", "", "EditMenu", 6, "separator", "none");
     row("EditSelectAll", "Select &All", "Cmd+A", "EditMenu", 7, "item", "app");
-    row("UTMZoneMenu", "UTM Zone", "", "", 2, "menu", "none");
+    row("UTMZoneMenu", "&UTM Zone", "", "", 2, "menu", "none");
     row("UTMZoneFixed", "Fixed", "", "UTMZoneMenu", 0, "item", "window");
     row("UTMZoneVariable", "Variable", "", "UTMZoneMenu", 1, "item", "window");
-    row("WindowMenu", "Window", "", "", 3, "menu", "none");
+    row("WindowMenu", "&Window", "", "", 3, "menu", "none");
     row("WindowDataTable", "Data Table", "", "WindowMenu", 0, "item", "app");
     row("WindowUTMZones", "UTM Zones Map", "", "WindowMenu", 1, "item", "app");
     row("WindowAbout", "About", "", "WindowMenu", 2, "about", "app");
@@ -302,6 +305,30 @@ void MenuBarTest::aboutClick()
     About& about = About::instance();
     QVERIFY(QTest::qWaitForWindowExposed(about.widget()));
     clickAt(about, at);
+    QCOMPARE(aboutIsOpen(), !closes);
+}
+
+void MenuBarTest::aboutKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("a letter") << int(Qt::Key_X) << false;
+}
+
+// The keys go where a user's go: to the focused help text, which lets them pass.
+void MenuBarTest::aboutKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QVERIFY(platform::Application::ChooseMenuItem("WindowAbout"));
+    About& about = About::instance();
+    QVERIFY(QTest::qWaitForWindowActive(about.widget()));
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused && about.widget()->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key(key));
     QCOMPARE(aboutIsOpen(), !closes);
 }
 

@@ -8,6 +8,7 @@
 #include <GeographicLib/TransverseMercatorExact.hpp>
 
 #include <QComboBox>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -56,6 +57,7 @@ private slots:
     void rowCountBeyondTable();
     void dialogProposesMainDatum();
     void dialogOkay();
+    void dialogCancel_data();
     void dialogCancel();
 };
 
@@ -231,13 +233,25 @@ void DatumTest::dialogOkay()
     QCOMPARE(window.PopupMenu1().ListIndex(), 1);
 }
 
+void DatumTest::dialogCancel_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    // The window manager's close (the title bar's close box, Alt+F4) is Cancel.
+    QTest::newRow("close box") << true;
+}
+
 void DatumTest::dialogCancel()
 {
+    QFETCH(bool, closeBox);
     Window1& window = Window1::instance();
-    platform::testing::queueModal([](platform::Window& w) {
+    platform::testing::queueModal([closeBox](platform::Window& w) {
         auto& dialog = static_cast<SelectDatumDialog&>(w);
         dialog.PopupMenu1().SetListIndex(3);
-        dialog.PushButton2().Push();
+        if (closeBox)
+            dialog.widget()->windowHandle()->close();
+        else
+            dialog.PushButton2().Push();
     });
     SelectDatumDialog::instance().ShowModal();
     QCOMPARE(GeoGrid::a, 6378137.0);

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -407,27 +409,43 @@ void MenuTest::commandsEndAnOpenEdit()
 void MenuTest::copyInAMessageBox_data()
 {
     QTest::addColumn<bool>("byKey");
-    QTest::newRow("Ctrl+C") << true;
-    QTest::newRow("Edit > Copy") << false;
+    QTest::addColumn<QString>("message");
+    const QString saved = "The file \"points.txt\" could not be saved: No space left on device";
+    QTest::newRow("Ctrl+C") << true << saved;
+    QTest::newRow("Edit > Copy") << false << saved;
+    // Taller than any screen, and a path wider than the box: the box shows what fits, the whole
+    // text is copied.
+    QTest::newRow("300 lines") << true << QString("a line of a field note\n").repeated(300);
+    QTest::newRow("a long path") << true
+                                 << "The file \"/data/" + QString("survey_archive_").repeated(150)
+                                        + "/points.txt\" could not be read.";
+    QTest::newRow("a megabyte in one word") << true << QString("x").repeated(1 << 20);
 }
 
 // A message box shown for real over a window whose Edit menu copies with Ctrl+C: the message's
-// text reaches the clipboard, to be pasted into a report.
+// whole text reaches the clipboard, to be pasted into a report. The box stays within the screen.
 void MenuTest::copyInAMessageBox()
 {
     QFETCH(bool, byKey);
+    QFETCH(QString, message);
     bar_->Lookup("EditCopy")->SetKeyboardShortcut("Cmd+C");
     app_->AddEditMenuHandler("EditCopy", platform::EditAction::Copy);
     BarWindow& window = barWindow("First.First");
     QVERIFY(QTest::qWaitForWindowActive(window.widget()));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    const std::string message = "The file \"points.txt\" could not be saved: No space left on device";
-
     QString copied;
+    QRect boxArea;
+    QRect screenArea;
+    int widestWord = 1;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
+        boxArea = box->frameGeometry();
+        screenArea = box->screen()->availableGeometry();
+        // No word is wider than the text's room, where it would be cut off unseen.
+        if (const auto* label = box->findChild<const QLabel*>("qt_msgbox_label"))
+            widestWord = label->minimumSizeHint().width() - label->contentsRect().width();
         // The window system makes the box the active window (the offscreen platform needs asking).
         box->activateWindow();
         if (QTest::qWaitFor([box] { return QApplication::activeWindow() == box; })) {
@@ -441,8 +459,14 @@ void MenuTest::copyInAMessageBox()
         }
         box->done(QMessageBox::Ok);
     });
-    platform::MsgBox(message);
-    QCOMPARE(copied, QString::fromStdString(message));
+    platform::MsgBox(message.toStdString());
+    QCOMPARE(copied, message);
+    QVERIFY2(screenArea.contains(boxArea), qPrintable(QString("%1x%2 at %3,%4")
+                                                          .arg(boxArea.width())
+                                                          .arg(boxArea.height())
+                                                          .arg(boxArea.x())
+                                                          .arg(boxArea.y())));
+    QVERIFY2(widestWord <= 0, qPrintable(QString::number(widestWord)));
 }
 
 QTEST_MAIN(MenuTest)

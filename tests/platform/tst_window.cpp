@@ -1,6 +1,7 @@
 // Windows: construction order, the implicit instance, modal showing with and without the test
 // seam, layout by edge locks (inside group boxes too) and the least size the controls allow, the
-// default and cancel buttons, and mouse-down on the surface.
+// default and cancel buttons (the close box presses Cancel), keys the window is left, and
+// mouse-down on the surface.
 
 #include "platform/Controls.h"
 #include "platform/Testing.h"
@@ -96,6 +97,8 @@ private slots:
     void implicitInstance_data();
     void implicitInstance();
     void closeBoxMissing();
+    void closeBoxPressesCancel_data();
+    void closeBoxPressesCancel();
     void queuedScriptClosesModal();
     void modalFailures_data();
     void modalFailures();
@@ -106,6 +109,8 @@ private slots:
     void noSmallerThanItsControlsAllow();
     void defaultAndCancelKeys_data();
     void defaultAndCancelKeys();
+    void keyDown_data();
+    void keyDown();
     void mouseDown_data();
     void mouseDown();
 
@@ -207,6 +212,37 @@ void WindowTest::closeBoxMissing()
     w.widget()->windowHandle()->close(); // what the window system sends for Alt+F4
     QVERIFY(w.IsOpen());
     QCOMPARE(&build(), &w);
+}
+
+void WindowTest::closeBoxPressesCancel_data()
+{
+    QTest::addColumn<bool>("cancelCloses");
+    QTest::newRow("Cancel closes the window") << true;
+    QTest::newRow("Cancel keeps it open") << false;
+}
+
+// The window system's close (the close box, Alt+F4) on a window with a cancel button is that
+// button: whatever Cancel does happens, and the window goes only when Cancel closes it.
+void WindowTest::closeBoxPressesCancel()
+{
+    QFETCH(bool, cancelCloses);
+    int pressed = 0;
+    TestWindow::controls = [&pressed, cancelCloses](TestWindow& w) {
+        dialogControls(w);
+        auto& cancel = w.AddControl<platform::PushButton>("Cancel");
+        cancel.SetCancel(true);
+        cancel.Action = [&pressed, cancelCloses](platform::PushButton& button) {
+            ++pressed;
+            if (cancelCloses)
+                button.ParentWindow()->Close();
+        };
+    };
+    TestWindow& w = build();
+    QVERIFY(QTest::qWaitForWindowExposed(w.widget()));
+    w.widget()->windowHandle()->close();
+    QCOMPARE(pressed, 1);
+    QCOMPARE(w.IsOpen(), !cancelCloses);
+    QCOMPARE(w.Visible(), !cancelCloses);
 }
 
 void WindowTest::queuedScriptClosesModal()
@@ -454,6 +490,38 @@ void WindowTest::defaultAndCancelKeys()
     TestWindow& w = build();
     QTest::keyClick(w.FindControl("field")->widget(), Qt::Key(key));
     QCOMPARE(log, pushed);
+}
+
+void WindowTest::keyDown_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("withDefault"); // the window has a default button
+    QTest::addColumn<QString>("seen");     // what KeyDown saw
+    QTest::newRow("Return") << int(Qt::Key_Return) << false << "\r";
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false << "\r";
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false << "\x1b";
+    QTest::newRow("a letter") << int(Qt::Key_Q) << false << "q";
+    QTest::newRow("Return presses the default instead") << int(Qt::Key_Return) << true << "";
+}
+
+// Keys the focused control lets pass (a push button takes no letter or Return) reach the window.
+void WindowTest::keyDown()
+{
+    QFETCH(int, key);
+    QFETCH(bool, withDefault);
+    QFETCH(QString, seen);
+    QString log;
+    TestWindow::controls = [&log, withDefault](TestWindow& w) {
+        auto& button = w.AddControl<platform::PushButton>("button");
+        button.SetDefault(withDefault);
+        w.KeyDown = [&log](Window&, const std::string& key) {
+            log += QString::fromStdString(key);
+            return true;
+        };
+    };
+    TestWindow& w = build();
+    QTest::keyClick(w.FindControl("button")->widget(), Qt::Key(key));
+    QCOMPARE(log, seen);
 }
 
 void WindowTest::mouseDown_data()

@@ -43,17 +43,24 @@ QByteArray utmLine(double longitude, double latitude, int zone, const char* layo
     return fields.join('\t') + '\n';
 }
 
-void answerZone(const QString& typed)
+// Answers the zone dialog with each of `answers` in turn, separated by "|" ("" presses Cancel): an
+// answer that is no zone leaves the dialog asking again, with that answer selected.
+void answerZone(const QString& answers)
 {
-    testing::queueModal([typed](platform::Window& window) {
+    testing::queueModal([answers](platform::Window& window) {
         auto& dialog = static_cast<UTMZoneDialog&>(window);
         QCOMPARE(dialog.TextField1().Text(), "0");
-        if (typed.isEmpty()) {
-            dialog.PushButton2().Push();
-            return;
+        for (const QString& typed : answers.split('|')) {
+            QVERIFY2(dialog.IsOpen(), qPrintable("closed before " + typed));
+            if (typed.isEmpty()) {
+                dialog.PushButton2().Push();
+                return;
+            }
+            dialog.TextField1().SetText(typed.toStdString());
+            dialog.PushButton1().Push();
+            if (dialog.IsOpen())
+                QCOMPARE(dialog.TextField1().SelectedText(), typed.toStdString());
         }
-        dialog.TextField1().SetText(typed.toStdString());
-        dialog.PushButton1().Push();
     });
 }
 
@@ -84,6 +91,7 @@ private slots:
     void classifiesFile();
     void labelsRows();
     void asksZone();
+    void asksAgainAfterNoZone();
     void askedZoneLeavesRecordWithoutSign_data();
     void askedZoneLeavesRecordWithoutSign();
     void threeFieldLineSetsZoneForLaterLines();
@@ -365,6 +373,18 @@ void OpenTest::asksZone()
     QVERIFY(groundMetres(value(1, 1), value(1, 2), second.longitude, second.latitude) < 0.002);
 }
 
+// The user gave a zone that is not read: it is asked again, and the file opens with the next answer.
+void OpenTest::asksAgainAfterNoZone()
+{
+    QVERIFY(open("Eastings\tNorthings\n" + utmLine(151.2, -33.9, -56, "EN"), 0, "sydney.txt", "56S|56H"));
+
+    QCOMPARE(testing::messages().size(), 1u);
+    QVERIFY2(testing::messages()[0].starts_with("\"56S\" is not read as a UTM zone"), testing::messages()[0].c_str());
+    QCOMPARE(Window1::instance().Title(), "sydney.txt");
+    QCOMPARE(cell(0, 3), "-56");
+    QVERIFY(groundMetres(value(0, 1), value(0, 2), 151.2, -33.9) < 0.002);
+}
+
 void OpenTest::askedZoneLeavesRecordWithoutSign_data()
 {
     QTest::addColumn<QByteArray>("lines");
@@ -443,9 +463,10 @@ void OpenTest::abandonedOpenChangesNothing_data()
     const QString noZone = "You can't enter UTM data without specifying a zone. Entry is canceled";
     QTest::newRow("zone dialog cancelled") << "south.txt" << twoFields << 3 << "" << noZone;
     QTest::newRow("zone 0") << "south.txt" << twoFields << 3 << "0" << noZone;
-    // An answer that is no zone says why first; then nothing is replaced, as for no answer.
-    QTest::newRow("zone 56S") << "south.txt" << twoFields << 3 << "56S"
-                              << "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere|" + noZone;
+    // An answer that is no zone says why and is asked again; 0 or Cancel then, and nothing is replaced.
+    const QString why56S = "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere|";
+    QTest::newRow("zone 56S, then Cancel") << "south.txt" << twoFields << 3 << "56S|" << why56S + noZone;
+    QTest::newRow("zone 56S, then 0") << "south.txt" << twoFields << 3 << "56S|0" << why56S + noZone;
 }
 
 // A File > Open that ends before the file is read and every question answered leaves the table

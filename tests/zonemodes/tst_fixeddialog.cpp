@@ -1,5 +1,5 @@
 // The fixed-zone dialog: the span it reads from the shown table, what it proposes, which entries
-// it takes, and what Okay, Cancel and the keyboard leave in the shared zone state.
+// it takes, and what Okay, Cancel, the close box and the keyboard leave in the shared zone state.
 
 #include "../TestApp.h"
 #include "text/Text.h"
@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <limits>
 
@@ -88,6 +89,7 @@ private slots:
     void span();
     void entry_data();
     void entry();
+    void cancelKeepsEarlierZone_data();
     void cancelKeepsEarlierZone();
     void proposalSelectedAndFocused();
     void keyboard_data();
@@ -228,13 +230,30 @@ void FixedDialogTest::entry()
         QVERIFY(open->FullName() != "FixedUTMZoneDialog.FixedUTMZoneDialog");
 }
 
+void FixedDialogTest::cancelKeepsEarlierZone_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    // The window manager's close (the title bar's close box, Alt+F4) is Cancel.
+    QTest::newRow("close box") << true;
+}
+
 void FixedDialogTest::cancelKeepsEarlierZone()
 {
+    QFETCH(bool, closeBox);
     longitudesInDataTable({"10", "20"});
     showDialog("33");
     QVERIFY(GeoGrid::FixedUTMZone);
 
-    showDialog(); // Cancel
+    if (closeBox) {
+        testing::queueModal([](platform::Window& window) {
+            static_cast<FixedUTMZoneDialog&>(window).TextField1().SetText("34");
+            window.widget()->windowHandle()->close();
+        });
+        FixedUTMZoneDialog::instance().ShowModal();
+    } else {
+        showDialog();
+    }
 
     QVERIFY(!GeoGrid::FixedUTMZone);
     QCOMPARE(GeoGrid::utmZone[1], 33);
@@ -307,7 +326,7 @@ void FixedDialogTest::looksAsDesigned()
         QCOMPARE(dialog.DesignWidth(), 321);
         QCOMPARE(dialog.DesignHeight(), 159);
         QVERIFY(dialog.IsModalKind());
-        QVERIFY(!dialog.HasCloseButton());
+        QVERIFY(dialog.HasCloseButton());
         QVERIFY(!dialog.Resizable());
         QVERIFY(!dialog.HasMinimizeButton());
         QVERIFY(!dialog.HasMaximizeButton());
