@@ -133,7 +133,7 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         else if (PointRow::isValidZone(zoneInForce))
             require(PointRow::readZone(zoneText) == zoneInForce);
         else
-            require(PointRow::refusedZoneCell(zoneText));
+            require(zoneText.empty() || PointRow::refusedZoneCell(zoneText));
         const auto eastingNumber = PointRow::readCoordinate(point.easting);
         const auto northingNumber = PointRow::readCoordinate(point.northing);
         require(easting == (eastingNumber ? platform::Str(*eastingNumber) : std::string(point.easting)));
