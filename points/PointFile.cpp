@@ -26,7 +26,8 @@ bool isLetter(char c) { return isLower(c) || isUpper(c) || static_cast<unsigned 
 // end, before a non-letter, or before a plural s that ends the word ("Latitudes").
 bool standsAsWord(std::string_view field, std::size_t begin, std::size_t end)
 {
-    const bool starts = begin == 0 || !isLetter(field[begin - 1]) || (isLower(field[begin - 1]) && isUpper(field[begin]));
+    const bool starts
+        = begin == 0 || !isLetter(field[begin - 1]) || (isLower(field[begin - 1]) && isUpper(field[begin]));
     if (!starts)
         return false;
     if (end == field.size() || !isLetter(field[end]))
@@ -266,7 +267,8 @@ UtmLine readUtmLine(std::string_view line, const Header& header)
                 result.zone = PointRow::readZone(zone);
             } else {
                 result.hemisphereText = fields.field[3];
-                const PointRow::ZoneCell cell = PointRow::readZoneCell(zone, header.hemisphereIn, result.hemisphereText);
+                const PointRow::ZoneCell cell
+                    = PointRow::readZoneCell(zone, header.hemisphereIn, result.hemisphereText);
                 result.zone = cell.reading == PointRow::ZoneReading::Zone ? cell.zone : 0;
                 result.noHemisphere = cell.reading == PointRow::ZoneReading::NoHemisphere;
             }
@@ -427,11 +429,11 @@ std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes)
                           "Southern Hemisphere (-56) or with its latitude band letter (56H; 56S is not read, S "
                           "meaning the Southern Hemisphere to some and band S to others)");
     if (causes & NoHemisphereCause)
-        reasons.push_back("a hemisphere field that says neither N, North, S nor South, or says the other hemisphere "
-                          "than the zone's own sign or band letter");
+        reasons.push_back("a hemisphere field that says neither N, North, S nor South, or that contradicts the "
+                          "zone's own minus sign or band letter");
     if (causes & NoBandCause)
-        reasons.push_back("a band field that holds no latitude band letter (C to M south, N to X north), or one of "
-                          "the other hemisphere than the zone's own sign or band letter");
+        reasons.push_back("a band field that holds no latitude band letter (C to M south, N to X north), or that "
+                          "contradicts the zone's own minus sign or band letter");
     if (causes & causeOf(Outcome::NotOnEarth))
         reasons.push_back(utm ? "an easting and northing that name no place on the Earth (a latitude beyond 90 "
                                 "degrees: a digit too many or too few)"

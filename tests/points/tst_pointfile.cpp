@@ -123,16 +123,19 @@ void PointFileTest::readsNamedFields_data()
     QTest::newRow("zone first") << "Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL << 0LL << none;
     QTest::newRow("Save UTM's header") << "UTM Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL
                                        << 0LL << none;
-    QTest::newRow("northings first") << "Northings\tEastings\tZone" << HeaderKind::UtmZoneLast << 1LL << 0LL << 2LL << none;
+    QTest::newRow("northings first") << "Northings\tEastings\tZone"
+                                     << HeaderKind::UtmZoneLast << 1LL << 0LL << 2LL << none;
     QTest::newRow("units and an ID") << "ID\tZone (UTM)\tEastings [m]\tNorthings [m]" << HeaderKind::UtmZoneFirst
                                      << 2LL << 3LL << 1LL << none;
-    QTest::newRow("no zone named") << "Point\tEastings\tNorthings" << HeaderKind::UtmAskZone << 1LL << 2LL << none << none;
+    QTest::newRow("no zone named") << "Point\tEastings\tNorthings"
+                                   << HeaderKind::UtmAskZone << 1LL << 2LL << none << none;
     QTest::newRow("two fields") << "Eastings\tNorthings" << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL << none;
     QTest::newRow("a trailing tab") << "Zone\tEastings\tNorthings\t" << HeaderKind::UtmZoneFirst << 1LL << 2LL
                                     << 0LL << none;
 
     // The header is cut as its lines are: a data frame's index, a spreadsheet's empty column A.
-    QTest::newRow("blank first field") << "\tLongitude\tLatitude" << HeaderKind::Geographic << 1LL << 2LL << none << none;
+    QTest::newRow("blank first field") << "\tLongitude\tLatitude"
+                                       << HeaderKind::Geographic << 1LL << 2LL << none << none;
     QTest::newRow("blank first field, UTM") << "\tZone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 2LL
                                             << 3LL << 1LL << none;
     // A field that is exactly a name wins over one where it is only a word.
@@ -142,23 +145,28 @@ void PointFileTest::readsNamedFields_data()
                                              << 3LL << 2LL << none << none;
     // Names as words: after a blank, a bracket or a change to upper case, before a plural s.
     QTest::newRow("GPS") << "GPS Latitude\tGPS Longitude" << HeaderKind::Geographic << 1LL << 0LL << none << none;
-    QTest::newRow("camel case") << "StartLatitude\tStartLongitude" << HeaderKind::Geographic << 1LL << 0LL << none << none;
+    QTest::newRow("camel case") << "StartLatitude\tStartLongitude"
+                                << HeaderKind::Geographic << 1LL << 0LL << none << none;
     QTest::newRow("decimal") << "Decimal Latitude\tDecimal Longitude" << HeaderKind::Geographic << 1LL << 0LL
                              << none << none;
-    QTest::newRow("in brackets") << "Y (Latitude)\tX (Longitude)" << HeaderKind::Geographic << 1LL << 0LL << none << none;
+    QTest::newRow("in brackets") << "Y (Latitude)\tX (Longitude)"
+                                 << HeaderKind::Geographic << 1LL << 0LL << none << none;
     QTest::newRow("plurals") << "Latitudes\tLongitudes" << HeaderKind::Geographic << 1LL << 0LL << none << none;
     QTest::newRow("inside a word") << "Plateau\tLongitude\tLat" << HeaderKind::Geographic << 1LL << 2LL << none << none;
     // Two fields naming the latitude only as a word: the header does not say which, and the
     // fields lie where the kind puts them.
     QTest::newRow("two words") << "StartLatitude\tStartLongitude\tEndLatitude" << HeaderKind::Geographic << 0LL
                                << 1LL << none << none;
-    QTest::newRow("one field, both names") << "Lat/Longitude\tName" << HeaderKind::Geographic << 0LL << 1LL << none << none;
+    QTest::newRow("one field, both names") << "Lat/Longitude\tName"
+                                           << HeaderKind::Geographic << 0LL << 1LL << none << none;
     // A field the header names as something else is never a zone: the zone is asked.
-    QTest::newRow("elevation") << "Eastings\tNorthings\tElevation" << HeaderKind::UtmAskZone << 0LL << 1LL << none << none;
+    QTest::newRow("elevation") << "Eastings\tNorthings\tElevation"
+                               << HeaderKind::UtmAskZone << 0LL << 1LL << none << none;
     QTest::newRow("height and code") << "Eastings\tNorthings\tHeight\tCode" << HeaderKind::UtmAskZone << 0LL << 1LL
                                      << none << none;
     QTest::newRow("name") << "Eastings\tNorthings\tName" << HeaderKind::UtmAskZone << 0LL << 1LL << none << none;
-    QTest::newRow("nothing named third") << "Eastings\tNorthings\t" << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL << none;
+    QTest::newRow("nothing named third") << "Eastings\tNorthings\t"
+                                         << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL << none;
     // The zone's hemisphere in a field of its own.
     QTest::newRow("hemisphere") << "Zone\tHemisphere\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 2LL << 3LL
                                 << 0LL << 1LL;
