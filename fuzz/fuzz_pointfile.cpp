@@ -103,7 +103,8 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
     if (header.kind == HeaderKind::Geographic) {
         // The file's texts go into the table unchanged, from the fields the header names.
         const pointfiles::LineFields named
-            = pointfiles::cutFields(line, {header.longitudeField, header.latitudeField, pointfiles::NoField});
+            = pointfiles::cutFields(line, {header.longitudeField, header.latitudeField, pointfiles::NoField,
+                                           pointfiles::NoField});
         require(longitude == named.field[0]);
         require(latitude == named.field[1]);
         const bool numbers = PointRow::readCoordinate(longitude) && PointRow::readCoordinate(latitude);
@@ -126,8 +127,13 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
         checkCoordinate(point.easting);
         checkCoordinate(point.northing);
         require(zoneInForce == (point.hasZone ? point.zone : zoneBefore));
-        const bool zoneAsGiven = point.hasZone && !PointRow::readCoordinate(point.zoneText);
-        require(zoneText == (zoneAsGiven ? std::string(point.zoneText) : platform::Str(zoneInForce)));
+        // The zone cell reads back as the line's zone, or as refused; never a made-up 0.
+        if (!point.hasZone && zoneInForce == 0)
+            require(zoneText.empty());
+        else if (PointRow::isValidZone(zoneInForce))
+            require(PointRow::readZone(zoneText) == zoneInForce);
+        else
+            require(zoneText.empty() || PointRow::refusedZoneCell(zoneText));
         const auto eastingNumber = PointRow::readCoordinate(point.easting);
         const auto northingNumber = PointRow::readCoordinate(point.northing);
         require(easting == (eastingNumber ? platform::Str(*eastingNumber) : std::string(point.easting)));
@@ -137,10 +143,10 @@ void checkLine(const pointfiles::Header& header, std::string_view line, std::int
             // A point read back lies on the Earth.
             require(std::abs(platform::Val(latitude)) <= 90 && std::abs(platform::Val(longitude)) <= 180);
         }
-        if (eastingNumber && northingNumber && !PointRow::isValidZone(zoneInForce))
+        if (eastingNumber && northingNumber && (!PointRow::isValidZone(zoneInForce) || point.noHemisphere))
             require(outcome == PointRow::Outcome::RefusedZone);
         // The zone is kept apart from its sign, which says the hemisphere.
-        require(converted.has_value() == (eastingNumber && northingNumber));
+        require(converted.has_value() == (eastingNumber && northingNumber && !point.noHemisphere));
         if (converted) {
             require(converted->number == PointRow::unsignedZone(zoneInForce));
             require(converted->south == (zoneInForce < 0));
@@ -186,10 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view headerLine = file.substr(0, lineEnd);
     const pointfiles::Header header = pointfiles::classifyHeader(headerLine);
     const pointfiles::Header trimmed = pointfiles::classifyHeader(platform::Trim(headerLine));
-    require(header.kind == trimmed.kind && header.latitudeFirst == trimmed.latitudeFirst
-            && header.longitudeField == trimmed.longitudeField && header.latitudeField == trimmed.latitudeField
-            && header.eastingField == trimmed.eastingField && header.northingField == trimmed.northingField
-            && header.zoneField == trimmed.zoneField);
+    // The blanks around the header decide no kind; a blank field before the names moves them.
+    require(header.kind == trimmed.kind && header.latitudeFirst == trimmed.latitudeFirst);
     const std::string kind = pointfiles::dataAsEntered(header.kind);
     require(kind == "UTM" || kind == "LL" || kind == "?");
     require((kind == "UTM") == pointfiles::isUtm(header.kind));

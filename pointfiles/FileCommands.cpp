@@ -74,7 +74,8 @@ private:
 // as their rows move into the table: the rows are never held twice over.
 class ReadRows {
 public:
-    void add(const pointfiles::RowCells& cells, PointRow::Outcome outcome)
+    // A row, and why it holds no point (0 when it holds one).
+    void add(const pointfiles::RowCells& cells, pointfiles::Causes cause)
     {
         const std::string* parts[] = {&cells.geographic.longitude, &cells.geographic.latitude, &cells.utm.zone,
                                       &cells.utm.easting, &cells.utm.northing};
@@ -91,9 +92,9 @@ public:
             block += part == parts[std::size(parts) - 1] ? '\n' : '\t';
         }
         ++count_;
-        if (outcome != PointRow::Outcome::Converted) {
+        if (cause != 0) {
             withoutPoint_.add(platform::Str(count_));
-            causes_ |= pointfiles::causeOf(outcome);
+            causes_ |= cause;
         }
     }
 
@@ -146,12 +147,13 @@ void readRows(platform::TextLines& lines, const pointfiles::Header& header, std:
     std::optional<PointRow::UtmZone> last;
     platform::ClearVectorState();
     pointfiles::RowCells cells;
+    pointfiles::Causes cause = 0;
     std::string_view line;
     while (lines.Next(line)) {
-        const PointRow::Outcome outcome = pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted);
+        pointfiles::convertLine(header, line, zoneInForce, zone, cells, &converted, &cause);
         if (converted)
             last = converted;
-        rows.add(cells, outcome);
+        rows.add(cells, cause);
     }
     if (last)
         SharedZone::remember(*last);
@@ -216,6 +218,11 @@ bool Window1::FileOpen_Action()
         platform::TextLines lines(input->UnreadText());
         std::string_view headerLine;
         lines.Next(headerLine);
+        // A comma-separated file holds no point File > Open can read, whatever its header says.
+        if (const char separator = pointfiles::otherSeparator(headerLine, input->UnreadText())) {
+            platform::MsgBox(pointfiles::otherSeparatorMessage(file->NativePath(), separator));
+            return false;
+        }
         header = pointfiles::classifyHeader(headerLine);
         if (header.kind == HeaderKind::Unknown) {
             platform::MsgBox(pointfiles::noLayoutMessage(file->NativePath()));

@@ -16,38 +16,57 @@ namespace {
 
 const std::string kTab = "\t";
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+// Bytes beyond ASCII count as letters, so that "Laté" names nothing rather than the latitude.
+bool isLetter(char c) { return isLower(c) || isUpper(c) || static_cast<unsigned char>(c) >= 0x80; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether a header field names a column called `name`: the field is the name, or starts with it
-// followed by something other than a letter. Bytes beyond ASCII count as letters, so that "Laté"
-// names nothing rather than the latitude.
-bool namesColumn(std::string_view field, std::string_view name)
+// Whether a name found in `field` at `begin` up to `end` stands there as a word of its own: at the
+// field's start, after a non-letter or where lower case turns upper ("StartLatitude"); and at its
+// end, before a non-letter, or before a plural s that ends the word ("Latitudes").
+bool standsAsWord(std::string_view field, std::size_t begin, std::size_t end)
 {
-    field = platform::TrimmedView(field);
-    if (field.size() < name.size())
+    const bool starts
+        = begin == 0 || !isLetter(field[begin - 1]) || (isLower(field[begin - 1]) && isUpper(field[begin]));
+    if (!starts)
         return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (lower(field[i]) != lower(name[i]))
-            return false;
-    }
-    if (field.size() == name.size())
+    if (end == field.size() || !isLetter(field[end]))
         return true;
-    const char next = field[name.size()];
-    return !isAsciiLetter(next) && static_cast<unsigned char>(next) < 0x80;
+    return (field[end] == 's' || field[end] == 'S') && (end + 1 == field.size() || !isLetter(field[end + 1]));
 }
 
-// The first of the header's fields that names one of `names`, or NoField.
+enum class Naming { None, Word, Exact };
+
+// How a header field names a column called `name`, letter case and the blanks around it aside.
+Naming naming(std::string_view field, std::string_view name)
+{
+    field = platform::TrimmedView(field);
+    if (platform::TextEquals(field, name))
+        return Naming::Exact;
+    for (std::size_t at = 0; at + name.size() <= field.size(); ++at) {
+        if (platform::TextEquals(field.substr(at, name.size()), name) && standsAsWord(field, at, at + name.size()))
+            return Naming::Word;
+    }
+    return Naming::None;
+}
+
+// The field that names one of `names`: the first that is one of them exactly, else the one field
+// where one stands as a word; NoField where none does, or where two fields name it only as a word
+// (which of them is meant, the header does not say).
 std::int64_t namedField(const std::vector<std::string_view>& fields, std::initializer_list<std::string_view> names)
 {
+    std::int64_t word = NoField;
+    int words = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        for (const std::string_view name : names) {
-            if (namesColumn(fields[i], name))
-                return static_cast<std::int64_t>(i);
-        }
+        Naming best = Naming::None;
+        for (const std::string_view name : names)
+            best = std::max(best, naming(fields[i], name));
+        if (best == Naming::Exact)
+            return static_cast<std::int64_t>(i);
+        if (best == Naming::Word && ++words == 1)
+            word = static_cast<std::int64_t>(i);
     }
-    return NoField;
+    return words == 1 ? word : NoField;
 }
 
 std::vector<std::string_view> headerFields(std::string_view header)
@@ -89,14 +108,24 @@ void placeUtmFields(Header& header)
     }
 }
 
+// `field` unless it is one of `taken`: one field holds one column.
+std::int64_t unlessTaken(std::int64_t field, std::initializer_list<std::int64_t> taken)
+{
+    for (const std::int64_t other : taken) {
+        if (field == other)
+            return NoField;
+    }
+    return field;
+}
+
 // The UTM fields the header names, when it names the easting and the northing.
 void nameUtmFields(Header& header, const std::vector<std::string_view>& fields)
 {
     const std::int64_t easting = namedField(fields, {"Eastings", "Easting"});
     const std::int64_t northing = namedField(fields, {"Northings", "Northing"});
-    if (easting == NoField || northing == NoField)
+    if (easting == NoField || northing == NoField || easting == northing)
         return;
-    const std::int64_t zone = namedField(fields, {"UTM Zone", "Zone"});
+    const std::int64_t zone = unlessTaken(namedField(fields, {"UTM Zone", "Zone"}), {easting, northing});
     header.named = true;
     header.eastingField = easting;
     header.northingField = northing;
@@ -105,12 +134,20 @@ void nameUtmFields(Header& header, const std::vector<std::string_view>& fields)
     header.zoneOnlyOnThreeFields = false;
     if (zone == NoField) {
         header.kind = HeaderKind::UtmAskZone;
-        // The layout of "Eastings, Northings": a third field still gives its line's zone.
-        if (easting == 0 && northing == 1) {
+        // The layout of "Eastings, Northings": a third field still gives its line's zone, where the
+        // header has nothing there. One it names ("Elevation", "Code") is never a zone: the zone
+        // asked for holds.
+        if (easting == 0 && northing == 1 && (fields.size() < 3 || platform::TrimmedView(fields[2]).empty())) {
             header.zoneField = 2;
             header.zoneOptional = true;
         }
     } else {
+        const std::int64_t hemisphere
+            = unlessTaken(namedField(fields, {"Hemisphere", "Hemi", "N/S"}), {easting, northing, zone});
+        const std::int64_t band = unlessTaken(namedField(fields, {"Band"}), {easting, northing, zone});
+        header.hemisphereField = hemisphere != NoField ? hemisphere : band;
+        header.hemisphereIn
+            = hemisphere != NoField ? PointRow::HemisphereField::Hemisphere : PointRow::HemisphereField::Band;
         header.kind = zone < easting ? HeaderKind::UtmZoneFirst : HeaderKind::UtmZoneLast;
     }
     // Lines of two fields are easting and northing in the zone in force only where the header's own
@@ -123,7 +160,7 @@ void nameGeographicFields(Header& header, const std::vector<std::string_view>& f
 {
     const std::int64_t longitude = namedField(fields, {"Longitude", "Lon", "Long", "Lng"});
     const std::int64_t latitude = namedField(fields, {"Latitude", "Lat"});
-    if (longitude == NoField || latitude == NoField)
+    if (longitude == NoField || latitude == NoField || longitude == latitude)
         return;
     header.named = true;
     header.longitudeField = longitude;
@@ -138,8 +175,10 @@ Header classifyHeader(std::string_view line)
     using platform::InStr;
     using platform::TextEquals;
 
+    // The kind is read from the trimmed header; the names from its fields as a data line's are cut.
     const std::string header = platform::Trim(line);
     const std::vector<std::string_view> fields = headerFields(header);
+    const std::vector<std::string_view> named = headerFields(line);
     const auto fieldCount = static_cast<std::int64_t>(fields.size());
     const std::string_view first = fields[0];
     const std::string_view second = fields.size() > 1 ? fields[1] : std::string_view();
@@ -159,7 +198,7 @@ Header classifyHeader(std::string_view line)
         }
         if (isUtm(result.kind)) {
             placeUtmFields(result);
-            nameUtmFields(result, fields);
+            nameUtmFields(result, named);
             return result;
         }
     }
@@ -168,7 +207,7 @@ Header classifyHeader(std::string_view line)
         result.latitudeFirst = TextEquals(first, "Latitude");
         result.longitudeField = result.latitudeFirst ? 1 : 0;
         result.latitudeField = result.latitudeFirst ? 0 : 1;
-        nameGeographicFields(result, fields);
+        nameGeographicFields(result, named);
     }
     return result;
 }
@@ -186,7 +225,7 @@ bool isUtm(HeaderKind kind)
         || kind == HeaderKind::UtmNoZone;
 }
 
-LineFields cutFields(std::string_view line, const std::array<std::int64_t, 3>& wanted)
+LineFields cutFields(std::string_view line, const std::array<std::int64_t, 4>& wanted)
 {
     LineFields result;
     std::size_t begin = 0;
@@ -207,10 +246,11 @@ LineFields cutFields(std::string_view line, const std::array<std::int64_t, 3>& w
 
 UtmLine readUtmLine(std::string_view line, const Header& header)
 {
-    const LineFields fields = cutFields(line, {header.eastingField, header.northingField, header.zoneField});
+    const LineFields fields
+        = cutFields(line, {header.eastingField, header.northingField, header.zoneField, header.hemisphereField});
     UtmLine result;
     if (header.shortLines && fields.count < 3) {
-        const LineFields two = cutFields(line, {0, 1, NoField});
+        const LineFields two = cutFields(line, {0, 1, NoField, NoField});
         result.easting = two.field[0];
         result.northing = two.field[1];
         return result;
@@ -223,13 +263,42 @@ UtmLine readUtmLine(std::string_view line, const Header& header)
         if (!header.zoneOptional || !platform::TrimmedView(zone).empty()) {
             result.hasZone = true;
             result.zoneText = zone;
-            result.zone = PointRow::readZone(zone);
+            if (header.hemisphereField == NoField) {
+                result.zone = PointRow::readZone(zone);
+            } else {
+                result.hemisphereText = fields.field[3];
+                const PointRow::ZoneCell cell
+                    = PointRow::readZoneCell(zone, header.hemisphereIn, result.hemisphereText);
+                result.zone = cell.reading == PointRow::ZoneReading::Zone ? cell.zone : 0;
+                result.noHemisphere = cell.reading == PointRow::ZoneReading::NoHemisphere;
+            }
         }
     }
     return result;
 }
 
 namespace {
+
+// The zone cell of a UTM line (see convertLine): it reads back as the zone the line is in, or as
+// refused.
+void zoneCell(std::string& cell, const UtmReading& point, bool hemisphereField)
+{
+    const UtmLine& fields = point.fields;
+    if (!fields.hasZone) {
+        // A zone never read nor asked is no zone 0.
+        if (point.zone == 0)
+            cell.clear();
+        else
+            cell = platform::Str(point.zone);
+    } else if (fields.noHemisphere) {
+        cell = platform::Trim(fields.zoneText) + "/" + platform::Trim(fields.hemisphereText);
+    } else if (PointRow::isValidZone(point.zone) && (hemisphereField || PointRow::readCoordinate(fields.zoneText))) {
+        cell = platform::Str(point.zone);
+    } else {
+        // "56H", and what no conversion takes ("1e1", ".5", a zone beyond the Integers): as given.
+        cell.assign(fields.zoneText);
+    }
+}
 
 // A cell of a number read from a file: the number as Str writes it, else the text as it stands.
 void numberCell(std::string& cell, std::string_view text, const std::optional<double>& number)
@@ -269,16 +338,16 @@ UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInFo
     return readUtm(line, zoneFirst ? first : last, zoneInForce);
 }
 
-PointRow::Outcome convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce,
-                              const PointRow::UtmZone& zone, RowCells& cells,
-                              std::optional<PointRow::UtmZone>* converted)
+namespace {
+
+PointRow::Outcome convertRow(const Header& header, std::string_view line, std::int64_t& zoneInForce,
+                             const PointRow::UtmZone& zone, RowCells& cells,
+                             std::optional<PointRow::UtmZone>* converted, bool& noHemisphere)
 {
     using PointRow::Outcome;
 
-    if (converted)
-        converted->reset();
     if (header.kind == HeaderKind::Geographic) {
-        const LineFields fields = cutFields(line, {header.longitudeField, header.latitudeField, NoField});
+        const LineFields fields = cutFields(line, {header.longitudeField, header.latitudeField, NoField, NoField});
         cells.geographic.longitude.assign(fields.field[0]);
         cells.geographic.latitude.assign(fields.field[1]);
         PointRow::UtmZone pointZone;
@@ -290,18 +359,16 @@ PointRow::Outcome convertLine(const Header& header, std::string_view line, std::
     }
     if (isUtm(header.kind)) {
         const UtmReading point = readUtm(line, header, zoneInForce);
-        // A zone field that is not a number shows as the file gave it ("56H", or a refused "x"), not
-        // as a made-up 0.
-        if (point.fields.hasZone && !PointRow::readCoordinate(point.fields.zoneText))
-            cells.utm.zone.assign(point.fields.zoneText);
-        else
-            cells.utm.zone = platform::Str(point.zone);
+        zoneCell(cells.utm.zone, point, header.hemisphereField != NoField);
         numberCell(cells.utm.easting, point.fields.easting, point.easting);
         numberCell(cells.utm.northing, point.fields.northing, point.northing);
-        if (!point.easting || !point.northing) {
+        if (!point.easting || !point.northing || point.fields.noHemisphere) {
             cells.geographic.longitude.clear();
             cells.geographic.latitude.clear();
-            return Outcome::NoNumber;
+            // A zone whose hemisphere is not known is no zone to convert in, and the conversion's
+            // messages would blame the zone's number.
+            noHemisphere = point.easting && point.northing;
+            return noHemisphere ? Outcome::RefusedZone : Outcome::NoNumber;
         }
         const PointRow::UtmZone typed = PointRow::UtmZone::typed(point.zone);
         if (converted)
@@ -310,6 +377,25 @@ PointRow::Outcome convertLine(const Header& header, std::string_view line, std::
     }
     cells = RowCells{};
     return Outcome::NoNumber;
+}
+
+} // namespace
+
+PointRow::Outcome convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce,
+                              const PointRow::UtmZone& zone, RowCells& cells,
+                              std::optional<PointRow::UtmZone>* converted, Causes* cause)
+{
+    if (converted)
+        converted->reset();
+    bool noHemisphere = false;
+    const PointRow::Outcome outcome = convertRow(header, line, zoneInForce, zone, cells, converted, noHemisphere);
+    if (cause) {
+        if (noHemisphere)
+            *cause = header.hemisphereIn == PointRow::HemisphereField::Band ? NoBandCause : NoHemisphereCause;
+        else
+            *cause = outcome == PointRow::Outcome::Converted ? 0 : causeOf(outcome);
+    }
+    return outcome;
 }
 
 void RowList::add(std::string_view number)
@@ -342,6 +428,12 @@ std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes)
         reasons.push_back("a zone that is not one from 1 to 61, written as a number with a minus sign for the "
                           "Southern Hemisphere (-56) or with its latitude band letter (56H; 56S is not read, S "
                           "meaning the Southern Hemisphere to some and band S to others)");
+    if (causes & NoHemisphereCause)
+        reasons.push_back("a hemisphere field that says neither N, North, S nor South, or that contradicts the "
+                          "zone's own minus sign or band letter");
+    if (causes & NoBandCause)
+        reasons.push_back("a band field that holds no latitude band letter (C to M south, N to X north), or that "
+                          "contradicts the zone's own minus sign or band letter");
     if (causes & causeOf(Outcome::NotOnEarth))
         reasons.push_back(utm ? "an easting and northing that name no place on the Earth (a latitude beyond 90 "
                                 "degrees: a digit too many or too few)"
@@ -375,6 +467,25 @@ std::string beyondReachMessage(const RowList& rows, const PointRow::UtmZone& zon
     if (zone.fixed)
         text += " A fixed zone near the points, or UTM Zone > Variable, gives them grid coordinates.";
     return text;
+}
+
+char otherSeparator(std::string_view headerLine, std::string_view text)
+{
+    if (text.find('\t') != std::string_view::npos)
+        return 0;
+    const auto commas = std::count(headerLine.begin(), headerLine.end(), ',');
+    const auto semicolons = std::count(headerLine.begin(), headerLine.end(), ';');
+    if (commas == 0 && semicolons == 0)
+        return 0;
+    return commas >= semicolons ? ',' : ';';
+}
+
+std::string otherSeparatorMessage(const std::string& nativePath, char separator)
+{
+    return "The file \"" + nativePath + "\" is not opened: its lines hold no tab, but "
+        + (separator == ';' ? "semicolons" : "commas")
+        + ". File > Open reads tab-separated point files; File > Import Data Table reads this one. The table is "
+          "left as it was.";
 }
 
 std::string noLayoutMessage(const std::string& nativePath)

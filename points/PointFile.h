@@ -45,6 +45,9 @@ struct Header {
     std::int64_t eastingField = 0;
     std::int64_t northingField = 1;
     std::int64_t zoneField = NoField;
+    // A field beside a named zone's that says the zone's hemisphere, and how it says it.
+    std::int64_t hemisphereField = NoField;
+    PointRow::HemisphereField hemisphereIn = PointRow::HemisphereField::Hemisphere;
     bool zoneOptional = false; // a zone field that holds nothing leaves the zone in force
     bool zoneOnlyOnThreeFields = false; // only a line of exactly 3 fields has a zone field
     bool shortLines = true;    // a line of fewer than 3 fields: easting then northing, in the zone in force
@@ -62,15 +65,21 @@ struct Header {
 // is geographic only when it starts with "Longitude" and "Latitude" (either order): that is the
 // header Save Table writes, whose lines start with longitude and latitude.
 //
-// Then the fields. A header field names a column when, letter case and the blanks around it aside,
-// it is the column's name or starts with it followed by a character that is not a letter
-// ("Latitude (WGS84)", "lat_deg", "Easting [m]"): Longitude, Lon, Long or Lng; Latitude or Lat;
-// Zone or UTM Zone; Easting or Eastings; Northing or Northings. Where the header names both
-// coordinates of its kind in fields of their own, those fields are read, and the zone's where it is
+// Then the fields, cut at the tabs of the line as it stands, as a data line's are: a blank first
+// field (a data frame's index) is a field. A header field names a column when, letter case and the
+// blanks around it aside, it is the column's name, or the name stands in it as a word: at its start
+// or after a character that is not a letter or a change from lower to upper case, and at its end or
+// before a character that is not a letter or a plural s ("Latitude (WGS84)", "lat_deg", "GPS
+// Latitude", "StartLatitude", "Y (Latitude)", "Latitudes"). The names: Longitude, Lon, Long or Lng;
+// Latitude or Lat; Zone or UTM Zone; Easting(s); Northing(s); beside a zone, Hemisphere, Hemi or N/S,
+// or Band. A field that is exactly a name wins over fields where it is only a word; two fields that
+// name one column only as a word name none. Where the header names both coordinates of its kind in
+// fields of their own, those fields are read, and the zone's (and its hemisphere's) where it is
 // named; a UTM header that names no zone then asks for one, as "Eastings, Northings" does (a third
-// field after them still gives its line's zone). Otherwise the fields lie where the kind says:
-// longitude then latitude (latitude first when field 1 is "Latitude"); zone, easting, northing
-// (zone first) or easting, northing, zone.
+// field after them gives its line's zone only where the header has nothing there: a field the
+// header names otherwise, such as "Elevation", is never a zone). Otherwise the fields lie where the
+// kind says: longitude then latitude (latitude first when field 1 is "Latitude"); zone, easting,
+// northing (zone first) or easting, northing, zone.
 Header classifyHeader(std::string_view line);
 
 // The kind recorded for the file being opened: "UTM", "LL" or "?".
@@ -78,25 +87,28 @@ std::string dataAsEntered(HeaderKind kind);
 
 bool isUtm(HeaderKind kind);
 
-// How many fields a line cut at tabs has (an empty line has 1) and the texts of three of them,
+// How many fields a line cut at tabs has (an empty line has 1) and the texts of four of them,
 // asked for by their numbers from 0 ("" past the last, and for NoField). The views point into the
 // line.
 struct LineFields {
     std::int64_t count = 1;
-    std::array<std::string_view, 3> field{};
+    std::array<std::string_view, 4> field{};
 };
-LineFields cutFields(std::string_view line, const std::array<std::int64_t, 3>& wanted = {0, 1, 2});
+LineFields cutFields(std::string_view line, const std::array<std::int64_t, 4>& wanted = {0, 1, 2, 3});
 
 // One UTM data line, read where `header` says. A line with a zone field (one that holds text, where
 // the zone is optional) carries its zone; any other line is easting and northing in the zone
 // already in force. A line with more fields than its layout reads the layout's fields and no other.
 // The easting and northing are the fields' texts (views into the line), read with
-// PointRow::readCoordinate; the zone goes through PointRow::readZone, and a text it does not read
-// as a zone gives 0, which the conversion refuses.
+// PointRow::readCoordinate; the zone goes through PointRow::readZoneCell (with the hemisphere
+// field, where the header names one), and a text it does not read as a zone gives 0, which the
+// conversion refuses.
 struct UtmLine {
     bool hasZone = false;
     std::int64_t zone = 0; // negative means southern hemisphere
     std::string_view zoneText; // the zone field, when the line has one
+    std::string_view hemisphereText; // its hemisphere field, where the header names one
+    bool noHemisphere = false; // the hemisphere field says none (PointRow::ZoneReading::NoHemisphere)
     std::string_view easting;
     std::string_view northing;
 };
@@ -116,6 +128,13 @@ UtmReading readUtm(std::string_view line, const Header& header, std::int64_t& zo
 // The same for the fields as they lie without names: zone first (as Save UTM writes them) or last.
 UtmReading readUtm(std::string_view line, bool zoneFirst, std::int64_t& zoneInForce);
 
+// Why rows hold no point: the outcomes seen, one bit each (1 << Outcome), and two of File > Open's
+// own: a UTM line whose hemisphere field, or band field, says no hemisphere.
+using Causes = unsigned;
+inline Causes causeOf(PointRow::Outcome outcome) { return 1u << static_cast<unsigned>(outcome); }
+inline constexpr Causes NoHemisphereCause = 1u << 16;
+inline constexpr Causes NoBandCause = 1u << 17;
+
 // Cells Longitude to Northing of the data-table row a data line becomes. Kept between lines so
 // that their buffers are reused.
 struct RowCells {
@@ -126,19 +145,23 @@ struct RowCells {
 // Fills `cells` from one data line of a file with this header, converting on the ellipsoid in
 // force (GeoGrid::a, GeoGrid::b). Returns what the conversion found (Converted: the line holds a
 // point); the computed cells of a line without one are empty. `converted`, when given, receives the
-// zone the line was converted in (a refused one too), or none for a line with nothing to convert.
+// zone the line was converted in (a refused one too), or none for a line with nothing to convert;
+// `cause`, when given, why the line holds no point (0 when it holds one).
 // - Geographic: the line's longitude and latitude texts go into their cells unchanged; zone,
 //   easting and northing are computed in `zone` (the point's own, or a fixed zone), the zone
 //   signed by the hemisphere.
 // - UTM: `zoneInForce` is the zone as typed or read (minus for the south); a line with a zone
-//   field replaces it, and it stays in force for the lines without one. The zone cell shows a
-//   number as Str writes its zone, any other text as read ("56H"); easting and northing show the
-//   numbers read (a field without a number as it stands); longitude and latitude are converted. A
-//   refused zone brings the conversion's two messages.
+//   field replaces it, and it stays in force for the lines without one. The zone cell shows a zone
+//   read from a plain number, or with its hemisphere field, as Str writes it (with its sign); any
+//   other zone field as the file gave it ("56H", "1e1", a refused "x"); a zone whose hemisphere
+//   field says none, the two fields joined by "/" ("56/X"), which reads back as refused; and for a
+//   line in no zone at all (none read, none asked) nothing. Easting and northing show the numbers
+//   read (a field without a number as it stands); longitude and latitude are converted. A refused
+//   zone brings the conversion's two messages; a refused hemisphere is no conversion (RefusedZone).
 // - Unknown: every cell empty.
 PointRow::Outcome convertLine(const Header& header, std::string_view line, std::int64_t& zoneInForce,
                               const PointRow::UtmZone& zone, RowCells& cells,
-                              std::optional<PointRow::UtmZone>* converted = nullptr);
+                              std::optional<PointRow::UtmZone>* converted = nullptr, Causes* cause = nullptr);
 
 // Rows that a message names: how many, and the numbers of the first few.
 class RowList {
@@ -161,10 +184,6 @@ private:
     std::vector<std::string> shown_;
 };
 
-// Why rows hold no point: the outcomes seen, one bit each (1 << Outcome).
-using Causes = unsigned;
-inline Causes causeOf(PointRow::Outcome outcome) { return 1u << static_cast<unsigned>(outcome); }
-
 // The one message File > Open ends with when rows of a file with this header hold no point, saying
 // each cause that was seen.
 std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes);
@@ -173,6 +192,13 @@ std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes);
 // PointRow::SeriesReach degrees of longitude from the meridian of their zone: `zone` the fixed zone,
 // or each point's own.
 std::string beyondReachMessage(const RowList& rows, const PointRow::UtmZone& zone);
+
+// The separator of a file that File > Open is not to read: no line of `text` holds a tab, and the
+// header line holds commas (',') or semicolons (';'), whichever more; 0 for any other file. Such a
+// file holds no point a tab-separated reading could find.
+char otherSeparator(std::string_view headerLine, std::string_view text);
+// File > Open's one message for such a file, which it does not open.
+std::string otherSeparatorMessage(const std::string& nativePath, char separator);
 
 // The message of File > Open for a file whose header names no layout (HeaderKind::Unknown):
 // the file's path as the system writes it, and the headers the program reads.

@@ -38,6 +38,16 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The text without the spaces and tabs around it.
+std::string_view withoutBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // Length of the run of digits at `at`.
 std::size_t digitsAt(std::string_view text, std::size_t at)
 {
@@ -51,10 +61,7 @@ std::size_t digitsAt(std::string_view text, std::size_t at)
 
 std::optional<double> readCoordinate(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    text = withoutBlanks(text);
     std::size_t at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -271,10 +278,7 @@ int letterHemisphere(char letter)
 
 ZoneCell readZoneCell(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    text = withoutBlanks(text);
     ZoneCell cell;
     std::size_t at = 0;
     const bool hasSign = !text.empty() && (text.front() == '+' || text.front() == '-');
@@ -302,6 +306,7 @@ ZoneCell readZoneCell(std::string_view text)
     if (at == text.size()) {
         cell.reading = ZoneReading::Zone;
         cell.zone = negative ? -zone : zone;
+        cell.hemisphereWritten = negative;
         return cell;
     }
     while (at < text.size() && isBlank(text[at]))
@@ -320,6 +325,43 @@ ZoneCell readZoneCell(std::string_view text)
         return cell;
     cell.reading = ZoneReading::Zone;
     cell.zone = hemisphere < 0 ? -zone : zone;
+    cell.hemisphereWritten = true;
+    return cell;
+}
+
+namespace {
+
+// The hemisphere a hemisphere field says: +1 north, -1 south, 0 neither.
+int fieldHemisphere(HemisphereField field, std::string_view text)
+{
+    text = withoutBlanks(text);
+    if (field == HemisphereField::Hemisphere) {
+        if (platform::TextEquals(text, "N") || platform::TextEquals(text, "North"))
+            return 1;
+        if (platform::TextEquals(text, "S") || platform::TextEquals(text, "South"))
+            return -1;
+        return 0;
+    }
+    if (text.size() != 1)
+        return 0;
+    // In a band column S is band S, 32 to 40 degrees north: nothing else is meant there.
+    return text == "S" || text == "s" ? 1 : letterHemisphere(text.front());
+}
+
+} // namespace
+
+ZoneCell readZoneCell(std::string_view text, HemisphereField field, std::string_view hemisphere)
+{
+    ZoneCell cell = readZoneCell(text);
+    if (cell.reading != ZoneReading::Zone)
+        return cell;
+    const int said = fieldHemisphere(field, hemisphere);
+    const int written = cell.zone < 0 ? -1 : 1;
+    if (said == 0 || (cell.hemisphereWritten && said != written)) {
+        cell.reading = ZoneReading::NoHemisphere;
+        return cell;
+    }
+    cell.zone = said < 0 ? -unsignedZone(cell.zone) : unsignedZone(cell.zone);
     return cell;
 }
 

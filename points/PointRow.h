@@ -144,10 +144,13 @@ enum class ZoneReading {
     Zone,      // a zone
     LetterS,   // a number and S: the southern hemisphere to some, band S (32 to 40 degrees north) to others
     NotAZone,  // anything else: empty, a fraction, another letter, a sign and a letter, words
+    NoHemisphere, // a zone whose hemisphere field (HemisphereField) says neither hemisphere, or the other
+                  // one than the zone cell's own sign or letter
 };
 struct ZoneCell {
     ZoneReading reading = ZoneReading::NotAZone;
     std::int64_t zone = 0; // Zone: the zone, minus for the south; LetterS: the number before the S
+    bool hemisphereWritten = false; // Zone: a minus sign or a letter in the cell said the hemisphere
 };
 
 // The one reading of a zone cell, a point file's zone field, the zone dialog's answer and the
@@ -160,6 +163,17 @@ struct ZoneCell {
 // wrong hemisphere without a word. The number is not checked against 1 to 61 (isValidZone); one
 // too large for an Integer reads as the largest, which isValidZone refuses.
 ZoneCell readZoneCell(std::string_view text);
+
+// A field of its own beside the zone's that says the zone's hemisphere.
+enum class HemisphereField {
+    Hemisphere, // "N", "North", "S" or "South", letter case aside
+    Band,       // the latitude band letter: C to M south, N to X north (there are no bands I and O)
+};
+// The zone that a zone cell and its hemisphere field give together: the cell read as above, in the
+// hemisphere that the field says. A field that says neither hemisphere (empty, "Nord", band "A"), or
+// the other one than a minus sign or letter in the zone cell itself, gives NoHemisphere: guessing
+// would put the point 10,000 km from where it is. A zone cell that is no zone stays what it is.
+ZoneCell readZoneCell(std::string_view text, HemisphereField field, std::string_view hemisphere);
 
 // How a zone is written, as the messages that refuse one say it.
 inline constexpr char HowToWriteAZone[] = "a whole number from 1 to 61, with a minus sign (-) for the Southern "

@@ -240,6 +240,55 @@ void OpenTest::readsExportedFiles_data()
     const QByteArray twoFields = "Eastings\tNorthings\n" + utmLine(151.2, -33.9, -56, "EN");
     QTest::newRow("zone answered with its band letter") << twoFields << "56 H" << QStringList{"-56"}
                                                         << QList<QPointF>{{151.2, -33.9}} << "";
+
+    // The header read as its lines are cut, and its fields by their names: the published
+    // points (18 584482.352 4505935.870 is -74, 40.7; -56 333568.941 6247473.337 is 151.2, -33.9).
+    const QList<QPointF> both{{-74, 40.7}, {151.2, -33.9}};
+    QTest::newRow("blank first field") << fixture("blank_first_field.txt") << QString() << QStringList{"18", "-56"}
+                                       << both << "";
+    QTest::newRow("blank first field, UTM") << fixture("blank_first_field_utm.txt") << QString()
+                                            << QStringList{"18", "-56"} << both << "";
+    QTest::newRow("exact over prefix") << fixture("exact_over_prefix.txt") << QString() << QStringList{"18", "-56"}
+                                       << both << "";
+    QTest::newRow("exact over a short name") << QByteArray("Station\tLong Name\tLatitude\tLongitude\n"
+                                                           "S1\tCentral Park\t40.7\t-74\n")
+                                             << QString() << QStringList{"18"} << QList<QPointF>{{-74, 40.7}} << "";
+    QTest::newRow("names as words") << fixture("words.txt") << QString() << QStringList{"18", "-56"} << both << "";
+    for (const char* header : {"GPS Latitude\tGPS Longitude", "Decimal Latitude\tDecimal Longitude",
+                               "Y (Latitude)\tX (Longitude)", "Latitudes\tLongitudes"})
+        QTest::newRow(header) << QByteArray(header) + "\n40.7\t-74\n" << QString() << QStringList{"18"}
+                              << QList<QPointF>{{-74, 40.7}} << "";
+
+    // A third field the header names otherwise is no zone: the answer holds on every line.
+    const reference::Geographic second = reference::reverse(583000, 4507000, 18);
+    QTest::newRow("elevation") << fixture("named_otherwise.txt") << "18" << QStringList{"18", "18", "18"}
+                               << QList<QPointF>{{-74, 40.7}, {second.longitude, second.latitude}, {-74, 40.7}}
+                               << "";
+    QTest::newRow("height and code") << QByteArray("Eastings\tNorthings\tHeight\tCode\n"
+                                                   "584482.352\t4505935.870\t34.10\tMH\n")
+                                     << "18" << QStringList{"18"} << QList<QPointF>{{-74, 40.7}} << "";
+    QTest::newRow("name") << QByteArray("Eastings\tNorthings\tName\n584482.352\t4505935.870\tSouth gate\n") << "18"
+                          << QStringList{"18"} << QList<QPointF>{{-74, 40.7}} << "";
+
+    // The hemisphere in a field of its own; a field that says none gives no point, and says why.
+    QTest::newRow("hemisphere") << fixture("hemisphere.txt") << QString()
+                                << QStringList{"-56", "-56", "18", "18", "56/X", "56/", "-56/N"}
+                                << QList<QPointF>{{151.2, -33.9}, {151.2, -33.9}, {-74, 40.7}, {-74, 40.7}, {}, {}, {}}
+                                << "3 rows hold no point (rows 5, 6 and 7): a hemisphere field that says neither N, "
+                                   "North, S nor South";
+    QTest::newRow("band") << fixture("band.txt") << QString() << QStringList{"-56", "18", "18", "-56", "56/A"}
+                          << QList<QPointF>{{151.2, -33.9}, {-74, 40.7}, {-74, 40.7}, {151.2, -33.9}, {}}
+                          << "1 row holds no point (row 5): a band field that holds no latitude band letter";
+
+    // Zone cells no conversion takes show as the file gave them.
+    QTest::newRow("odd zone cells") << fixture("odd_zones.txt") << QString()
+                                    << QStringList{"1e1", ".5", "33e0", "99999999999999999999", "18"}
+                                    << QList<QPointF>{{}, {}, {}, {}, {-74, 40.7}}
+                                    << "4 rows hold no point (rows 1, 2, 3 and 4): a zone that is not one from 1 to 61";
+    // A line in no zone (none named, none read) shows none.
+    QTest::newRow("no zone read") << QByteArray("Eastings\tY\tHeight\tName\n584482.352\t4505935.870\t3\t4\n")
+                                  << QString() << QStringList{""} << QList<QPointF>{{}}
+                                  << "1 row holds no point (row 1): a zone that is not one from 1 to 61";
 }
 
 // Each row holds the point its named fields give, checked against GeographicLib, or no point.
@@ -254,17 +303,13 @@ void OpenTest::readsExportedFiles()
     QVERIFY(open(contents, 0, "export.txt", zone.isNull() ? std::nullopt : std::optional<QString>(zone)));
 
     QCOMPARE(Window1::instance().Listbox1().ListCount(), zones.size());
+    const bool utm = GeoGrid::DataAsEntered == "UTM";
     for (int row = 0; row < zones.size(); ++row) {
-        if (zones[row].isEmpty()) {
-            // Geographic rows keep the file's texts; the computed cells stay empty.
-            QCOMPARE(cell(row, 3), "");
-            QCOMPARE(cell(row, 4), "");
-            continue;
-        }
         QCOMPARE(cell(row, 3), zones[row].toStdString());
         if (points[row].isNull()) {
-            QCOMPARE(cell(row, 1), "");
-            QCOMPARE(cell(row, 2), "");
+            // The file's texts stay; the cells computed from them stay empty.
+            QCOMPARE(cell(row, utm ? 1 : 4), "");
+            QCOMPARE(cell(row, utm ? 2 : 5), "");
             continue;
         }
         QVERIFY2(groundMetres(value(row, 1), value(row, 2), points[row].x(), points[row].y()) < 0.002,
@@ -458,6 +503,15 @@ void OpenTest::abandonedOpenChangesNothing_data()
     const QByteArray utf16(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
     QTest::newRow("UTF-16 without byte-order mark") << "unicode.txt" << utf16 << -2 << QString() << noLayout;
 
+    // Comma- or semicolon-separated files: one message says which command reads them; no question.
+    const QString commas = "its lines hold no tab, but commas. File > Open reads tab-separated point files; File > "
+                           "Import Data Table reads this one.";
+    QTest::newRow("comma file") << "points.csv" << fixture("comma.txt") << -2 << QString() << commas;
+    QTest::newRow("comma UTM file") << "utm.csv" << QByteArray("Zone,Eastings,Northings\n33,500000,5000000\n") << -2
+                                    << QString() << commas;
+    QTest::newRow("semicolon file") << "points.csv" << QByteArray("Longitude;Latitude\r\n15,5;45,5\r\n") << -2
+                                    << QString() << "its lines hold no tab, but semicolons.";
+
     // The datum dialog's choice is put back too.
     const QByteArray twoFields = "Eastings\tNorthings\n" + utmLine(-70, -33, -19, "EN");
     const QString noZone = "You can't enter UTM data without specifying a zone. Entry is canceled";
@@ -518,7 +572,7 @@ void OpenTest::abandonedOpenChangesNothing()
             QVERIFY2(each.contains(expected[i]), qPrintable(each));
         }
         const QString shown = QString::fromStdString(testing::messages().back());
-        if (contents.isNull() || message.contains("Gridwell"))
+        if (contents.isNull() || message.contains("Gridwell") || message.contains("tab"))
             QVERIFY2(shown.contains(QDir::toNativeSeparators(full)), qPrintable(shown));
     }
     QCOMPARE(window.Title(), "before.txt");

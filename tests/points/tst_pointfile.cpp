@@ -104,33 +104,80 @@ void PointFileTest::readsNamedFields_data()
     QTest::addColumn<qint64>("first");  // the longitude's field, or the easting's (from 0)
     QTest::addColumn<qint64>("second"); // the latitude's, or the northing's
     QTest::addColumn<qint64>("zone");   // the zone's field, NoField for none
+    QTest::addColumn<qint64>("hemisphere"); // the field of the zone's hemisphere or band, NoField for none
 
     const qint64 none = pointfiles::NoField;
-    QTest::newRow("ID first") << "ID\tLongitude\tLatitude" << HeaderKind::Geographic << 1LL << 2LL << none;
+    QTest::newRow("ID first") << "ID\tLongitude\tLatitude" << HeaderKind::Geographic << 1LL << 2LL << none << none;
     QTest::newRow("datum after the names") << "Latitude (WGS84)\tLongitude (WGS84)" << HeaderKind::Geographic << 1LL
-                                           << 0LL << none;
-    QTest::newRow("short names") << "Lat\tLongitude" << HeaderKind::Geographic << 1LL << 0LL << none;
+                                           << 0LL << none << none;
+    QTest::newRow("short names") << "Lat\tLongitude" << HeaderKind::Geographic << 1LL << 0LL << none << none;
     QTest::newRow("a space after the name") << "Latitude \tLongitude" << HeaderKind::Geographic << 1LL << 0LL
-                                            << none;
+                                            << none << none;
     QTest::newRow("underscore and unit") << "name\tlongitude\tlat_deg" << HeaderKind::Geographic << 1LL << 2LL
-                                         << none;
-    QTest::newRow("Lng") << "Lng\tLat\tLongitude note" << HeaderKind::Geographic << 0LL << 1LL << none;
-    // A name followed by a letter is another word: "Latitudes" names no latitude, so the fields
-    // stay where the kind puts them.
-    QTest::newRow("a longer word") << "Longitude\tLatitudes" << HeaderKind::Geographic << 0LL << 1LL << none;
-    QTest::newRow("only one named") << "Longitude\tBreite" << HeaderKind::Geographic << 0LL << 1LL << none;
+                                         << none << none;
+    QTest::newRow("Lng") << "Lng\tLat\tLongitude note" << HeaderKind::Geographic << 0LL << 1LL << none << none;
+    QTest::newRow("a plural") << "Longitude\tLatitudes" << HeaderKind::Geographic << 0LL << 1LL << none << none;
+    QTest::newRow("only one named") << "Longitude\tBreite" << HeaderKind::Geographic << 0LL << 1LL << none << none;
     QTest::newRow("Save Table's header") << "Longitude\tLatitude\tUTM Zone\tEastings\tNorthings"
-                                         << HeaderKind::Geographic << 0LL << 1LL << none;
-    QTest::newRow("zone first") << "Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL << 0LL;
+                                         << HeaderKind::Geographic << 0LL << 1LL << none << none;
+    QTest::newRow("zone first") << "Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL << 0LL << none;
     QTest::newRow("Save UTM's header") << "UTM Zone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 1LL << 2LL
-                                       << 0LL;
-    QTest::newRow("northings first") << "Northings\tEastings\tZone" << HeaderKind::UtmZoneLast << 1LL << 0LL << 2LL;
+                                       << 0LL << none;
+    QTest::newRow("northings first") << "Northings\tEastings\tZone"
+                                     << HeaderKind::UtmZoneLast << 1LL << 0LL << 2LL << none;
     QTest::newRow("units and an ID") << "ID\tZone (UTM)\tEastings [m]\tNorthings [m]" << HeaderKind::UtmZoneFirst
-                                     << 2LL << 3LL << 1LL;
-    QTest::newRow("no zone named") << "Point\tEastings\tNorthings" << HeaderKind::UtmAskZone << 1LL << 2LL << none;
-    QTest::newRow("two fields") << "Eastings\tNorthings" << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL;
+                                     << 2LL << 3LL << 1LL << none;
+    QTest::newRow("no zone named") << "Point\tEastings\tNorthings"
+                                   << HeaderKind::UtmAskZone << 1LL << 2LL << none << none;
+    QTest::newRow("two fields") << "Eastings\tNorthings" << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL << none;
     QTest::newRow("a trailing tab") << "Zone\tEastings\tNorthings\t" << HeaderKind::UtmZoneFirst << 1LL << 2LL
-                                    << 0LL;
+                                    << 0LL << none;
+
+    // The header is cut as its lines are: a data frame's index, a spreadsheet's empty column A.
+    QTest::newRow("blank first field") << "\tLongitude\tLatitude"
+                                       << HeaderKind::Geographic << 1LL << 2LL << none << none;
+    QTest::newRow("blank first field, UTM") << "\tZone\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 2LL
+                                            << 3LL << 1LL << none;
+    // A field that is exactly a name wins over one where it is only a word.
+    QTest::newRow("exact over prefix") << "ID\tLongitude error\tLongitude\tLatitude" << HeaderKind::Geographic
+                                       << 2LL << 3LL << none << none;
+    QTest::newRow("exact over a short name") << "Station\tLong Name\tLatitude\tLongitude" << HeaderKind::Geographic
+                                             << 3LL << 2LL << none << none;
+    // Names as words: after a blank, a bracket or a change to upper case, before a plural s.
+    QTest::newRow("GPS") << "GPS Latitude\tGPS Longitude" << HeaderKind::Geographic << 1LL << 0LL << none << none;
+    QTest::newRow("camel case") << "StartLatitude\tStartLongitude"
+                                << HeaderKind::Geographic << 1LL << 0LL << none << none;
+    QTest::newRow("decimal") << "Decimal Latitude\tDecimal Longitude" << HeaderKind::Geographic << 1LL << 0LL
+                             << none << none;
+    QTest::newRow("in brackets") << "Y (Latitude)\tX (Longitude)"
+                                 << HeaderKind::Geographic << 1LL << 0LL << none << none;
+    QTest::newRow("plurals") << "Latitudes\tLongitudes" << HeaderKind::Geographic << 1LL << 0LL << none << none;
+    QTest::newRow("inside a word") << "Plateau\tLongitude\tLat" << HeaderKind::Geographic << 1LL << 2LL << none << none;
+    // Two fields naming the latitude only as a word: the header does not say which, and the
+    // fields lie where the kind puts them.
+    QTest::newRow("two words") << "StartLatitude\tStartLongitude\tEndLatitude" << HeaderKind::Geographic << 0LL
+                               << 1LL << none << none;
+    QTest::newRow("one field, both names") << "Lat/Longitude\tName"
+                                           << HeaderKind::Geographic << 0LL << 1LL << none << none;
+    // A field the header names as something else is never a zone: the zone is asked.
+    QTest::newRow("elevation") << "Eastings\tNorthings\tElevation"
+                               << HeaderKind::UtmAskZone << 0LL << 1LL << none << none;
+    QTest::newRow("height and code") << "Eastings\tNorthings\tHeight\tCode" << HeaderKind::UtmAskZone << 0LL << 1LL
+                                     << none << none;
+    QTest::newRow("name") << "Eastings\tNorthings\tName" << HeaderKind::UtmAskZone << 0LL << 1LL << none << none;
+    QTest::newRow("nothing named third") << "Eastings\tNorthings\t"
+                                         << HeaderKind::UtmAskZone << 0LL << 1LL << 2LL << none;
+    // The zone's hemisphere in a field of its own.
+    QTest::newRow("hemisphere") << "Zone\tHemisphere\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 2LL << 3LL
+                                << 0LL << 1LL;
+    QTest::newRow("hemi") << "Eastings\tNorthings\tZone\tHemi" << HeaderKind::UtmZoneLast << 0LL << 1LL << 2LL
+                          << 3LL;
+    QTest::newRow("N/S") << "Zone\tN/S\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 2LL << 3LL << 0LL
+                         << 1LL;
+    QTest::newRow("band") << "Zone\tBand\tEastings\tNorthings" << HeaderKind::UtmZoneFirst << 2LL << 3LL << 0LL
+                          << 1LL;
+    QTest::newRow("hemisphere, no zone named") << "Eastings\tNorthings\tHemisphere" << HeaderKind::UtmAskZone << 0LL
+                                               << 1LL << none << none;
 }
 
 void PointFileTest::readsNamedFields()
@@ -140,9 +187,11 @@ void PointFileTest::readsNamedFields()
     QFETCH(qint64, first);
     QFETCH(qint64, second);
     QFETCH(qint64, zone);
+    QFETCH(qint64, hemisphere);
 
     const pointfiles::Header result = pointfiles::classifyHeader(header.toStdString());
     QCOMPARE(result.kind, kind);
+    QCOMPARE(result.hemisphereField, hemisphere);
     if (kind == HeaderKind::Geographic) {
         QCOMPARE(result.longitudeField, first);
         QCOMPARE(result.latitudeField, second);
@@ -192,6 +241,28 @@ void PointFileTest::readsUtmLine_data()
     QTest::newRow("no numbers") << zoneFirst << "a\tb\tc" << true << qint64(0) << "b" << "c";
     QTest::newRow("huge zone clamped") << zoneFirst << "99999999999999999999\t1\t2" << true
                                        << std::numeric_limits<qint64>::max() << "1" << "2";
+
+    // A field the header names otherwise is no zone: the zone asked for holds.
+    QTest::newRow("elevation") << "Eastings\tNorthings\tElevation" << "1\t2\t35.2" << false << qint64(0) << "1"
+                               << "2";
+    // The hemisphere in a field of its own: N, North, S, South; or the band letter, S among them.
+    const QString hemisphere = "Zone\tHemisphere\tEastings\tNorthings";
+    const QString band = "Zone\tBand\tEastings\tNorthings";
+    QTest::newRow("hemisphere S") << hemisphere << "56\tS\t1\t2" << true << qint64(-56) << "1" << "2";
+    QTest::newRow("hemisphere South") << hemisphere << "56\t South \t1\t2" << true << qint64(-56) << "1" << "2";
+    QTest::newRow("hemisphere north") << hemisphere << "18\tnorth\t1\t2" << true << qint64(18) << "1" << "2";
+    QTest::newRow("hemisphere agrees with the sign") << hemisphere << "-56\tS\t1\t2" << true << qint64(-56) << "1"
+                                                     << "2";
+    QTest::newRow("hemisphere against the sign") << hemisphere << "-56\tN\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("hemisphere against the band") << hemisphere << "56H\tN\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("hemisphere X") << hemisphere << "56\tX\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("hemisphere empty") << hemisphere << "56\t\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("band H") << band << "56\tH\t1\t2" << true << qint64(-56) << "1" << "2";
+    QTest::newRow("band S is north") << band << "33\ts\t1\t2" << true << qint64(33) << "1" << "2";
+    QTest::newRow("band X") << band << "33\tX\t1\t2" << true << qint64(33) << "1" << "2";
+    QTest::newRow("no band O") << band << "33\tO\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("no band A") << band << "33\tA\t1\t2" << true << qint64(0) << "1" << "2";
+    QTest::newRow("band, a word") << band << "33\tNorth\t1\t2" << true << qint64(0) << "1" << "2";
 }
 
 void PointFileTest::readsUtmLine()
