@@ -787,6 +787,17 @@ OneMessageEach::~OneMessageEach() { setMessageFunction(std::move(previous_)); }
 
 std::int64_t zoneOfLongitude(double longitude) { return zoneOf(longitude); }
 
+double meridianOfZone(std::int64_t zone) { return ownMeridianDegrees(zone); }
+
+std::optional<double> specialAreaMeridian(double longitude, double latitude)
+{
+    constexpr double outside = std::numeric_limits<double>::quiet_NaN();
+    const double meridian = latitude > northLimit ? outside : areaMeridianDegrees(latitude, longitude, outside);
+    if (std::isnan(meridian))
+        return std::nullopt;
+    return meridian;
+}
+
 void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0)
 {
     zone[BandIndex] = truncated((latitude + 80) * 0.125);

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,13 @@ inline constexpr std::array<SpecialArea, 6> SpecialAreaMeridians{{
 // of it, 180 gives 61 and -185 gives 0; nothing is wrapped and the special areas play no part. NaN
 // gives 0, values beyond the Integer range its nearest end.
 std::int64_t zoneOfLongitude(double longitude);
+
+// A zone's own central meridian in degrees, 6 * zone - 183 (183 for zone 61), for any zone number.
+double meridianOfZone(std::int64_t zone);
+
+// The meridian (degrees) of the span of SpecialAreaMeridians that holds a point, as ll2utm picks it
+// outside fixed-zone mode; none outside the areas, the polar cap above 84 N included.
+std::optional<double> specialAreaMeridian(double longitude, double latitude);
 
 // Zone and central meridian of a geographic point (degrees), for ll2utm.
 // Writes element 2 of `zone` (band index trunc((latitude + 80) / 8)) and, unless FixedUTMZone,
