@@ -461,27 +461,25 @@ double toDegrees(double radians)
 // within them.
 constexpr double refineBeyond = 3.0 / degreesPerRadian;
 
+// A transverse Mercator reading: the latitude and the longitude less the central meridian, radians.
+struct Reading {
+    double phi;
+    double offset;
+};
+
 // Far from the meridian the inverse series lose their accuracy faster than the forward ones (0.9 mm
-// there and back at 3 degrees, 5 cm at 6, 0.8 m at 9, 6 km at 30): a transverse Mercator reading
-// (`phi`, `offset` in radians, the answer `longitude`, `latitude` in degrees on the meridian
-// `lambda0`) more than refineBeyond from its meridian is taken to the point whose grid offsets x, y
-// the forward series give (refineTransverseMercator), so that every point ll2utm writes comes back.
-// A reading that does not settle (grid coordinates far beyond the series' reach, which then give no
-// point) keeps the series' answer. Apart from utm2ll, so that the usual reading's path keeps its
+// there and back at 3 degrees, 5 cm at 6, 0.8 m at 9, 6 km at 30): a reading more than refineBeyond
+// from its meridian is taken to the point whose grid offsets x, y the forward series give
+// (refineTransverseMercator), so that every point ll2utm writes comes back. A reading that does not
+// settle (grid coordinates far beyond the series' reach, which then give no point) keeps the
+// series' answer. Apart from utm2ll, and by value, so that the usual reading's path keeps its
 // registers.
-[[gnu::noinline]] void refineFarReading(double x, double y, const Ellipsoid& el, double lambda0, double& phi,
-                                        double& offset, double& longitude, double& latitude)
+[[gnu::noinline]] Reading refinedFarReading(double x, double y, const Ellipsoid& el, Reading reading)
 {
-    if (!(std::abs(offset) > refineBeyond))
-        return;
-    double refinedPhi = phi;
-    double refinedOffset = offset;
-    if (refineTransverseMercator(x, y, el, refinedPhi, refinedOffset)) {
-        phi = refinedPhi;
-        offset = refinedOffset;
-        longitude = toDegrees(lambda0 + offset);
-        latitude = toDegrees(phi);
-    }
+    Reading refined = reading;
+    if (refineTransverseMercator(x, y, el, refined.phi, refined.offset))
+        return refined;
+    return reading;
 }
 
 // Inverse polar stereographic of either cap from UPS easting and northing. The south cap is the
@@ -881,6 +879,15 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
     }
     double lon = toDegrees(lambda0 + offset);
     double lat = toDegrees(phi);
+    auto refineIfFar = [&] {
+        if (!(std::abs(offset) > refineBeyond))
+            return;
+        const Reading refined = refinedFarReading(easting - utmFalseEasting, y, el, {phi, offset});
+        phi = refined.phi;
+        offset = refined.offset;
+        lon = toDegrees(lambda0 + offset);
+        lat = toDegrees(phi);
+    };
 
     // A record built from a typed zone says only the zone and the hemisphere; ll2utm may have used
     // another meridian or the polar projection for the point. The zone's own meridian is right
@@ -899,11 +906,11 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
         // A reading more than 3 degrees from the own meridian lies outside the zone: this is the one
         // test the usual reading takes.
         if (!ownFits) {
-            refineFarReading(easting - utmFalseEasting, y, el, lambda0, phi, offset, lon, lat);
+            refineIfFar();
             chooseProjection(easting, northing, z, band == NorthernHemisphereBand, phi, offset, el, lon, lat);
         }
     } else {
-        refineFarReading(easting - utmFalseEasting, y, el, lambda0, phi, offset, lon, lat);
+        refineIfFar();
     }
     longitude = withinOneTurn(lon, lat);
     latitude = lat;

@@ -89,8 +89,8 @@ void TestReference::transverseMercator_data()
     QTest::addColumn<double>("forwardTolerance"); // metres
     QTest::addColumn<double>("inverseTolerance"); // metres on the ground
     // A reading more than 3 degrees from its meridian is the point whose grid coordinates ll2utm
-    // gives exactly (the inverse series alone are 13 mm off at 5 degrees, 0.8 m at 9): it is as
-    // exact as the forward series, as at 3 degrees itself, where a reading lies either side.
+    // gives exactly (the inverse series alone are 13 mm off at 5 degrees, 0.8 m at 9), so there it
+    // is as exact as the forward series; at 3 degrees itself a reading may fall on either side.
     addEllipsoidRows("3 degrees", 3.0, 0.0, 90.0, 0.001, 0.00105);
     // Reached in fixed-zone mode; the truncation of the series in the longitude shows.
     addEllipsoidRows("6 degrees", 6.0, 0.0, 90.0, 0.012, 0.012);
