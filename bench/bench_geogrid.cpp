@@ -153,6 +153,23 @@ struct TypedPoints {
     std::vector<GeoGrid::ZoneRecord> zone;
 };
 
+// Converts a point with ll2utm, in fixed zone `fixedZone` (0: the point's own zone), and adds its
+// grid coordinates with the record its zone cell gives: the zone and the hemisphere.
+void addAsZoneCell(TypedPoints& q, double lon, double lat, std::int64_t fixedZone = 0)
+{
+    GeoGrid::FixedUTMZone = fixedZone != 0;
+    GeoGrid::ZoneRecord zone{0, fixedZone, 0};
+    double easting = 0;
+    double northing = 0;
+    GeoGrid::ll2utm(lon, lat, easting, northing, zone);
+    GeoGrid::FixedUTMZone = false;
+    const bool south = lat < 0;
+    q.easting.push_back(easting);
+    q.northing.push_back(northing);
+    q.zone.push_back({0, south ? -zone[1] : zone[1],
+                      south ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand});
+}
+
 const TypedPoints& typedPoints()
 {
     static const TypedPoints p = [] {
@@ -168,15 +185,7 @@ const TypedPoints& typedPoints()
             const Area& area = areas[i % 4];
             const double lon = std::uniform_real_distribution<double>(area.lonFrom, area.lonTo)(rng);
             const double lat = std::uniform_real_distribution<double>(area.latFrom, area.latTo)(rng);
-            GeoGrid::ZoneRecord zone{0, 0, 0};
-            double easting = 0;
-            double northing = 0;
-            GeoGrid::ll2utm(lon, lat, easting, northing, zone);
-            const bool south = lat < 0;
-            q.easting.push_back(easting);
-            q.northing.push_back(northing);
-            q.zone.push_back({0, south ? -zone[1] : zone[1],
-                              south ? GeoGrid::SouthernHemisphereBand : GeoGrid::NorthernHemisphereBand});
+            addAsZoneCell(q, lon, lat);
         }
         return q;
     }();
@@ -219,13 +228,7 @@ const TypedPoints& areaEdgePoints()
             const double edge = edges[i % 3];
             const double lon = std::uniform_real_distribution<double>(0.0, edge == 72.0 ? 42.0 : 12.0)(rng);
             const double lat = edge + std::uniform_real_distribution<double>(-twoMillimetres, twoMillimetres)(rng);
-            GeoGrid::ZoneRecord zone{0, 0, 0};
-            double easting = 0;
-            double northing = 0;
-            GeoGrid::ll2utm(lon, lat, easting, northing, zone);
-            q.easting.push_back(easting);
-            q.northing.push_back(northing);
-            q.zone.push_back({0, zone[1], GeoGrid::NorthernHemisphereBand});
+            addAsZoneCell(q, lon, lat);
         }
         return q;
     }();
@@ -233,6 +236,28 @@ const TypedPoints& areaEdgePoints()
 }
 
 void BM_GeoGrid_utm2ll_areaEdges(benchmark::State& state) { runUtm2ll(state, areaEdgePoints()); }
+
+// Points 3 to 30 degrees either side of the meridian of fixed zone 33 (15 E), 80 S to 84 N, through
+// zone-cell records: utm2ll takes each reading to the point whose grid coordinates the forward
+// series give, a few forward conversions more. Goal: under 1 microsecond a point.
+const TypedPoints& farPoints()
+{
+    static const TypedPoints p = [] {
+        TypedPoints q;
+        std::mt19937_64 rng(20261214);
+        setWgs84();
+        for (std::size_t i = 0; i < pointCount; ++i) {
+            const double offset = std::uniform_real_distribution<double>(3.0, 30.0)(rng);
+            const double lon = 15.0 + (i % 2 == 0 ? offset : -offset);
+            const double lat = std::uniform_real_distribution<double>(-80.0, 84.0)(rng);
+            addAsZoneCell(q, lon, lat, 33);
+        }
+        return q;
+    }();
+    return p;
+}
+
+void BM_GeoGrid_utm2ll_farFromMeridian(benchmark::State& state) { runUtm2ll(state, farPoints()); }
 
 // PROJ converts in place, so each pass starts from a fresh copy of the input (untimed).
 void runProj(benchmark::State& state, PJ_DIRECTION direction, const std::vector<double>& x0,
@@ -273,6 +298,7 @@ BENCHMARK(BM_GeoGrid_utm2ll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PROJ_inverse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoGrid_utm2ll_otherProjections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeoGrid_utm2ll_areaEdges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoGrid_utm2ll_farFromMeridian)->Unit(benchmark::kMillisecond);
 
 // Keeps the CPU time per point of every benchmark (the best of its repetitions) for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -351,6 +377,12 @@ int main(int argc, char** argv)
         std::printf("utm2ll of points within 2 mm of the special areas' edges through zone-cell records: %.1f "
                     "ns/point\n",
                     edges->second);
+    }
+    const auto far = reporter.nsPerPoint.find("BM_GeoGrid_utm2ll_farFromMeridian");
+    if (far != reporter.nsPerPoint.end()) {
+        std::printf("utm2ll of points 3 to 30 degrees from the meridian of fixed zone 33: %.1f ns/point (goal under "
+                    "1000: %s)\n",
+                    far->second, far->second < 1000 ? "met" : "NOT met");
     }
     return 0;
 }

@@ -276,12 +276,22 @@ EvenSines evenSines(double sin2, double cos2)
     return {sin2, sin4, sin4 * cos2 + cos4 * sin2, 2 * sin4 * cos4};
 }
 
+// How the grid offsets of the series change as a point moves over the ground: per metre east, x
+// by `east` and y by `north`. The projection is conformal (the series nearly so), so a metre north
+// moves x by -north and y by east: this is the point scale turned by the grid convergence.
+struct GridSlope {
+    double east;
+    double north;
+};
+
 // Transverse Mercator, latitude of origin on the equator: the grid offsets x (east of the central
 // meridian) and y (north of the equator) in metres, before the false easting and northing, of the
-// point at latitude phi and dLambda east of the central meridian (both in radians). Inlined into
-// ll2utm, whose pace it sets, although the refinement of readings below uses it too.
+// point at latitude phi and dLambda east of the central meridian (both in radians); `slope`, when
+// given, receives the series' own slope there (the derivatives of x and y in dLambda, per metre of
+// the parallel). Inlined into ll2utm, whose pace it sets (without a slope), although the refinement
+// of readings below uses it too.
 [[gnu::always_inline]] inline void transverseMercatorOffsets(double phi, double dLambda, const Ellipsoid& el, double& x,
-                                                             double& y)
+                                                             double& y, GridSlope* slope = nullptr)
 {
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
@@ -299,13 +309,18 @@ EvenSines evenSines(double sin2, double cos2)
     const double A4 = A2 * A2;
     const double A5 = A4 * A;
     const double A6 = A3 * A3;
+    const double x3 = 1 - T + C;
+    const double x5 = 5 - 18 * T + T * T + 72 * C - 58 * el.ep2;
+    const double y4 = 5 - T + 9 * C + 4 * C * C;
+    const double y6 = 61 - 58 * T + T * T + 600 * C - 330 * el.ep2;
 
-    x = utmScale * N * (A + (1 - T + C) * A3 / 6 + (5 - 18 * T + T * T + 72 * C - 58 * el.ep2) * A5 / 120);
-    y = utmScale
-        * (M
-           + N * tanPhi
-                 * (A2 / 2 + (5 - T + 9 * C + 4 * C * C) * A4 / 24
-                    + (61 - 58 * T + T * T + 600 * C - 330 * el.ep2) * A6 / 720));
+    x = utmScale * N * (A + x3 * A3 / 6 + x5 * A5 / 120);
+    y = utmScale * (M + N * tanPhi * (A2 / 2 + y4 * A4 / 24 + y6 * A6 / 720));
+    if (slope) {
+        // d/dA of the brackets; a metre of the parallel is dA = 1 / N.
+        slope->east = utmScale * (1 + x3 * A2 / 2 + x5 * A4 / 24);
+        slope->north = utmScale * tanPhi * (A + y4 * A3 / 6 + y6 * A5 / 120);
+    }
 }
 
 // Transverse Mercator easting and northing. phi, lambda and lambda0 in radians.
@@ -370,37 +385,38 @@ void inverseTransverseMercator(double x, double y, const Ellipsoid& el, double& 
 
 // The point whose grid offsets x, y (metres, before the false easting and northing) the forward
 // series give exactly: the inverse series miss it by their own error (0.4 mm within 3 degrees of
-// the meridian, 5 cm at 6), in a direction that depends on the point, which is enough to carry a
-// reading across an edge of the rules that the point itself lies on the other side of. `phi` and
-// `offset` (radians, the latitude and the longitude less the central meridian) start as the inverse
-// series' answer and receive the point. Each pass converts them forward and moves them by what the
-// grid offsets still miss, turned through the meridian convergence and scaled by the radii of
-// curvature; the point scale (within 1.0006 where this serves) is left out, so each pass leaves
-// less than a thousandth of the miss. Returns false when the passes do not settle within a
+// the meridian, 5 cm at 6, 0.8 m at 9, kilometres at 30), in a direction that depends on the
+// point, which is enough to move a point written far from its meridian and to carry a reading
+// across an edge of the rules that the point itself lies on the other side of. `phi` and `offset`
+// (radians, the latitude and the longitude less the central meridian) start as the inverse series'
+// answer and receive the point. Each pass converts them forward and moves them by what the grid
+// offsets still miss, undone through the series' own slope there (Newton's method; the series are
+// conformal to within their error, so each pass leaves a few thousandths of the miss at 30 degrees
+// from the meridian and far less nearer). Returns false when the passes do not settle within a
 // micrometre (a NaN never does), and then the values are of no use.
 bool refineTransverseMercator(double x, double y, const Ellipsoid& el, double& phi, double& offset)
 {
-    constexpr int maxPasses = 6;
+    constexpr int maxPasses = 8;
     constexpr double settled = 1e-6; // metres on the grid
     for (int pass = 0; pass < maxPasses; ++pass) {
         double forwardX = 0.0;
         double forwardY = 0.0;
-        transverseMercatorOffsets(phi, offset, el, forwardX, forwardY);
-        const double missX = (x - forwardX) / utmScale;
-        const double missY = (y - forwardY) / utmScale;
+        GridSlope slope{};
+        transverseMercatorOffsets(phi, offset, el, forwardX, forwardY, &slope);
+        const double missX = x - forwardX;
+        const double missY = y - forwardY;
         if (std::hypot(missX, missY) <= settled)
             return true;
+        // The metres east and north on the ground that the slope turns into the miss.
+        const double scale2 = slope.east * slope.east + slope.north * slope.north;
+        const double east = (slope.east * missX + slope.north * missY) / scale2;
+        const double north = (slope.east * missY - slope.north * missX) / scale2;
+        // Radians of latitude and of longitude per metre: the radii of the meridian and the parallel.
         const double sinPhi = std::sin(phi);
         const double cosPhi = std::cos(phi);
-        // Grid north lies east of true north by the convergence, offset * sin phi near enough.
-        const double convergence = offset * sinPhi;
-        const double cosC = std::cos(convergence);
-        const double sinC = std::sin(convergence);
-        const double east = missX * cosC + missY * sinC;
-        const double north = missY * cosC - missX * sinC;
-        const double w = 1 - el.e2 * sinPhi * sinPhi;
-        phi += north * w * std::sqrt(w) / el.meridianFactor;
-        offset += east * std::sqrt(w) / (a * cosPhi);
+        const double rootW = std::sqrt(1 - el.e2 * sinPhi * sinPhi);
+        phi += north * rootW * rootW * rootW / el.meridianFactor;
+        offset += east * rootW / (a * cosPhi);
     }
     return false;
 }
@@ -438,6 +454,32 @@ void inverseNorthPolar(double dx, double dy, const Ellipsoid& el, double& phi, d
 double toDegrees(double radians)
 {
     return 180 * radians / piOut;
+}
+
+// Radians of longitude from the meridian beyond which utm2ll refines its reading: within them the
+// series there and back stay within 0.9 mm on every ellipsoid of the program, and most readings lie
+// within them.
+constexpr double refineBeyond = 3.0 / degreesPerRadian;
+
+// A transverse Mercator reading: the latitude and the longitude less the central meridian, radians.
+struct Reading {
+    double phi;
+    double offset;
+};
+
+// Far from the meridian the inverse series lose their accuracy faster than the forward ones (0.9 mm
+// there and back at 3 degrees, 5 cm at 6, 0.8 m at 9, 6 km at 30): a reading more than refineBeyond
+// from its meridian is taken to the point whose grid offsets x, y the forward series give
+// (refineTransverseMercator), so that every point ll2utm writes comes back. A reading that does not
+// settle (grid coordinates far beyond the series' reach, which then give no point) keeps the
+// series' answer. Apart from utm2ll, and by value, so that the usual reading's path keeps its
+// registers.
+[[gnu::noinline]] Reading refinedFarReading(double x, double y, const Ellipsoid& el, Reading reading)
+{
+    Reading refined = reading;
+    if (refineTransverseMercator(x, y, el, refined.phi, refined.offset))
+        return refined;
+    return reading;
 }
 
 // Inverse polar stereographic of either cap from UPS easting and northing. The south cap is the
@@ -743,6 +785,17 @@ OneMessageEach::~OneMessageEach() { setMessageFunction(std::move(previous_)); }
 
 std::int64_t zoneOfLongitude(double longitude) { return zoneOf(longitude); }
 
+double meridianOfZone(std::int64_t zone) { return ownMeridianDegrees(zone); }
+
+std::optional<double> specialAreaMeridian(double longitude, double latitude)
+{
+    constexpr double outside = std::numeric_limits<double>::quiet_NaN();
+    const double meridian = latitude > northLimit ? outside : areaMeridianDegrees(latitude, longitude, outside);
+    if (std::isnan(meridian))
+        return std::nullopt;
+    return meridian;
+}
+
 void get_grid_zone(double longitude, double latitude, ZoneRecord& zone, double& lambda0)
 {
     zone[BandIndex] = truncated((latitude + 80) * 0.125);
@@ -826,6 +879,15 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
     }
     double lon = toDegrees(lambda0 + offset);
     double lat = toDegrees(phi);
+    auto refineIfFar = [&] {
+        if (!(std::abs(offset) > refineBeyond))
+            return;
+        const Reading refined = refinedFarReading(easting - utmFalseEasting, y, el, {phi, offset});
+        phi = refined.phi;
+        offset = refined.offset;
+        lon = toDegrees(lambda0 + offset);
+        lat = toDegrees(phi);
+    };
 
     // A record built from a typed zone says only the zone and the hemisphere; ll2utm may have used
     // another meridian or the polar projection for the point. The zone's own meridian is right
@@ -841,8 +903,14 @@ void utm2ll(double easting, double northing, double& longitude, double& latitude
         const bool ownFits = lon >= own - 3 && lon < own + 3 && lat >= southLimit && lat <= northLimit
                              && (((zonesWithOtherMeridians >> z) & 1) == 0
                                  || (meridianDegrees(lat, lon, own) == own && !nearAreaLatitudeEdge(lat)));
-        if (!ownFits)
+        // A reading more than 3 degrees from the own meridian lies outside the zone: this is the one
+        // test the usual reading takes.
+        if (!ownFits) {
+            refineIfFar();
             chooseProjection(easting, northing, z, band == NorthernHemisphereBand, phi, offset, el, lon, lat);
+        }
+    } else {
+        refineIfFar();
     }
     longitude = withinOneTurn(lon, lat);
     latitude = lat;

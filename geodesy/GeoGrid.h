@@ -13,14 +13,20 @@
 // stereographic projections on the program's ellipsoids (largest error on the ground):
 //   degrees of longitude from the central meridian:   3        5       6       7       9       15     20      30
 //   ll2utm                                            1.0 mm   3.3 mm  11.5 mm 34 mm   0.19 m  6.9 m  53 m    0.95 km
-//   utm2ll of exact grid coordinates                  0.4 mm   13 mm   47 mm   0.14 m  0.83 m  32 m   0.26 km 5.9 km
-//   ll2utm then utm2ll                                0.9 mm   13 mm   48 mm   0.14 m  0.85 m  33 m   0.27 km 6.0 km
-// (15 degrees and beyond: WGS 84, 80 S to 84 N; ll2utm is 18 km off at 45 degrees.) The program's
-// tables take 30 degrees as the series' reach and give no point beyond it (PointRow::SeriesReach);
-// the functions here convert whatever they are given.
+//   the inverse series alone, of exact grid values    0.4 mm   13 mm   47 mm   0.14 m  0.83 m  32 m   0.26 km 5.9 km
+//   utm2ll of exact grid coordinates                  0.4 mm   3.3 mm  11.5 mm 33 mm   0.19 m  6.7 m  50 m    0.82 km
+//   ll2utm then utm2ll                                0.9 mm   0.9 mm  0.9 mm  0.9 mm  0.9 mm  0.9 mm 0.9 mm  0.9 mm
+// (15 degrees and beyond: WGS 84, 80 S to 84 N; ll2utm is 18 km off at 45 degrees.) Beyond 3
+// degrees utm2ll takes the inverse series' reading to the point whose grid coordinates ll2utm gives
+// exactly, so that it reads exact grid values as exactly as ll2utm writes them (1.0 mm for a
+// reading just beyond 3 degrees) and gives back what ll2utm wrote within 0.05 mm; within 3 degrees
+// the inverse series alone give it back within 0.9 mm. That refinement settles up to 50 degrees from the meridian. The program's tables take 30
+// degrees as the series' reach and give no point beyond it (PointRow::SeriesReach); the functions
+// here convert whatever they are given.
 // Within 3 degrees ll2utm stays within 0.1 mm up to 30 degrees of latitude; its error there
 // grows with latitude (the meridian arc's series is truncated), up to 1.0 mm near 70 degrees.
-// Points beyond 3 degrees arise in fixed-zone mode and in the Svalbard area (up to 6 degrees).
+// Points beyond 3 degrees arise in fixed-zone mode and in the Norway and Svalbard areas (up to 4.5
+// and 6 degrees).
 // In the polar caps, up to the poles themselves, ll2utm is good to 0.004 mm and utm2ll to 0.012 mm.
 // Degrees become radians by division by 57.2957795131 and radians become degrees by
 // multiplication by 180 / 3.1415926536; the two do not quite agree, so a point converted there and
@@ -32,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +120,13 @@ inline constexpr std::array<SpecialArea, 6> SpecialAreaMeridians{{
 // gives 0, values beyond the Integer range its nearest end.
 std::int64_t zoneOfLongitude(double longitude);
 
+// A zone's own central meridian in degrees, 6 * zone - 183 (183 for zone 61), for any zone number.
+double meridianOfZone(std::int64_t zone);
+
+// The meridian (degrees) of the span of SpecialAreaMeridians that holds a point, as ll2utm picks it
+// outside fixed-zone mode; none outside the areas, the polar cap above 84 N included.
+std::optional<double> specialAreaMeridian(double longitude, double latitude);
+
 // Zone and central meridian of a geographic point (degrees), for ll2utm.
 // Writes element 2 of `zone` (band index trunc((latitude + 80) / 8)) and, unless FixedUTMZone,
 // element 1 (trunc((180 + longitude) / 6 + 1): a longitude on a zone boundary belongs to the zone
@@ -181,30 +195,34 @@ void ll2utm(double longitude, double latitude, double& easting, double& northing
 // a point of the area that close to its edge comes back on the own meridian. Grid coordinates
 // rounded more coarsely than the program writes them (to the millimetre, say) are ambiguous to
 // their rounding: those of a point on the edge can read back as the area's point across it.
-// The answer itself is always the inverse series' reading of the chosen projection.
+// The answer itself is always the inverse series' reading of the chosen projection, taken to the
+// point whose grid coordinates ll2utm gives exactly when it lies more than 3 degrees from its
+// meridian.
 // Either pole (easting and northing 2000000) comes back as the pole with the zone's central
 // meridian for its longitude (180 for zone 61).
 // Every point ll2utm converted in variable-zone mode thus comes back, on every ellipsoid, within
-// 1 cm on the ground (5 cm in the Svalbard area, whose points lie up to 6 degrees from their
-// meridian), with these exceptions: points of the areas within 0.01 mm of the edges, as above,
+// 1 mm on the ground (0.9 mm; 0.05 mm for readings more than 3 degrees from their meridian, as in
+// the Norway and Svalbard areas, whose points lie up to 6 degrees from it), also when its grid
+// coordinates are written with 12 significant digits, with these exceptions: points of the areas within 0.01 mm of the edges, as above,
 // and in zone 31 a point at longitude 0 and the point 4.5 degrees east of it (between 56 and 64 N;
 // 1.5 degrees east between 72 and 84 N), which get the same easting and northing from ll2utm, and
 // the answer is the one at longitude 0.
 // Every point ll2utm converted in fixed-zone mode comes back too (polar points within 0.013 mm,
-// the others as exactly as the series is at their distance from the meridian), except where its
-// grid coordinates are also another point's in that zone, which is then the answer:
+// the others within 1 mm out to 30 degrees from the meridian and beyond), except where its grid
+// coordinates are also another point's in that zone, which is then the answer:
 //  - In fixed zones 31, 32, 34, 36 and 37, a point projected on the zone's own meridian gets the
 //    grid coordinates that variable-zone mode gives the point as far from an area's meridian;
 //    when that point lies in the area and the zone, it is the answer. The point given is mostly
 //    one of the areas (in fixed zone 32, longitude 10, latitude 60 comes back as 8.5, 60), but
 //    may lie just outside them (in fixed zone 31, longitude -1.3, latitude 60.3, in the Shetland
 //    Islands, comes back as 3.2, 60.3).
-//  - A point 7.8 degrees or more east of the fixed zone's meridian near 12 to 24 N (10.6 degrees
-//    or more near 58 to 78 S) shares its grid coordinates with a polar point of that fixed zone.
-// Records with any other band are converted as they say, with the central meridian of get_lambda0.
+//  - A point 7.8 degrees or more east of the fixed zone's meridian near 6 to 24 N (10.6 degrees
+//    or more near 54 to 78 S) shares its grid coordinates with a polar point of that fixed zone.
+// Records with any other band are converted as they say, with the central meridian of get_lambda0
+// (their readings too are taken to ll2utm's point beyond 3 degrees from it).
 // The usual record costs one look at the rules for the answer; the others a few more and, near
-// the polar caps' grid values, one polar inverse, and near the areas' edges a few forward
-// conversions.
+// the polar caps' grid values, one polar inverse, and near the areas' edges and beyond 3 degrees
+// from the meridian a few forward conversions.
 //
 // A zone outside 1..61 shows "Invalid grid zone format", then "Unable to translate UTM to LL", and
 // returns without writing longitude or latitude. Eastings and northings are not checked: any

@@ -438,11 +438,15 @@ std::string noPointMessage(const RowList& rows, HeaderKind kind, Causes causes)
         reasons.push_back(utm ? "an easting and northing that name no place on the Earth (a latitude beyond 90 "
                                 "degrees: a digit too many or too few)"
                               : "a latitude beyond 90 degrees north or south");
-    if (causes & causeOf(Outcome::BeyondReach))
-        reasons.push_back(std::string(utm ? "an easting" : "a longitude") + " more than "
-                          + platform::Str(PointRow::SeriesReach)
-                          + " degrees of longitude from the zone's central meridian, where UTM gives no "
-                          + (utm ? "point" : "grid coordinates"));
+    if (causes & causeOf(Outcome::BeyondReach)) {
+        const std::string reach = platform::Str(PointRow::SeriesReach);
+        reasons.push_back(utm ? "an easting and northing that lie more than " + reach
+                                    + " degrees of longitude from the zone's central meridian, beyond the reach of the "
+                                      "UTM series"
+                              : "a longitude more than " + reach
+                                    + " degrees from the central meridian of its zone, beyond the reach of the UTM "
+                                      "series");
+    }
     if (reasons.empty())
         reasons.push_back(utm ? "an easting or northing without a number, or a refused zone"
                               : "a longitude or latitude without a number");
@@ -505,21 +509,6 @@ std::string openOutOfMemoryMessage(const std::string& nativePath, bool tableEmpt
 
 namespace {
 
-// Whether a point lies in one of the areas around southern Norway and Svalbard (the polar cap
-// above 84 N is no part of them).
-bool inSpecialArea(double longitude, double latitude)
-{
-    constexpr double northernLimit = 84.0;
-    if (latitude > northernLimit || longitude <= 0)
-        return false;
-    for (const GeoGrid::SpecialArea& area : GeoGrid::SpecialAreaMeridians) {
-        if (latitude > area.latAbove && latitude < area.latBelow && longitude >= area.lonFrom
-            && longitude < area.lonBelow)
-            return true;
-    }
-    return false;
-}
-
 // Whether a point lies in `zone`, in an area whose meridian is not the zone's own. Its grid
 // coordinates in that zone, on the area's meridian, are those that the zone's own meridian gives a
 // point as far from the zone's meridian: a UTM file cannot tell the two apart, and File > Open
@@ -527,16 +516,8 @@ bool inSpecialArea(double longitude, double latitude)
 // the area's meridian there).
 bool inSpecialAreaOf(std::int64_t zone, double longitude, double latitude)
 {
-    constexpr double northernLimit = 84.0;
-    if (latitude > northernLimit || longitude <= 0 || GeoGrid::zoneOfLongitude(longitude) != zone)
-        return false;
-    const double ownMeridian = 6.0 * static_cast<double>(zone) - 183.0;
-    for (const GeoGrid::SpecialArea& area : GeoGrid::SpecialAreaMeridians) {
-        if (latitude > area.latAbove && latitude < area.latBelow && longitude >= area.lonFrom
-            && longitude < area.lonBelow)
-            return area.meridian != ownMeridian;
-    }
-    return false;
+    const std::optional<double> meridian = GeoGrid::specialAreaMeridian(longitude, latitude);
+    return meridian && GeoGrid::zoneOfLongitude(longitude) == zone && *meridian != GeoGrid::meridianOfZone(zone);
 }
 
 // "zone 32", "zones 32 and 34", "zones 31, 32 and 34".
@@ -584,16 +565,23 @@ bool UtmReadBack::add(std::string_view line, std::string_view longitudeCell, std
                       const std::function<std::string(PointRow::Column)>& cell)
 {
     const UtmReading point = readUtm(line, true, zoneInForce_);
-    // A line that gives no point (a zone File > Open refuses, cells without a number) moves no
-    // point: File > Open names it as a row without a point. So does a row without a point; its
-    // zone cell is the line's zone field, unless its cells hold tabs.
-    if (!point.easting || !point.northing || !PointRow::isValidZone(point.zone))
+    // A line without an easting and northing moves no point: File > Open names it as a row without
+    // a point. So does a row without a point; its zone cell is the line's zone field, unless its
+    // cells hold tabs.
+    if (!point.easting || !point.northing)
         return true;
     const std::optional<double> longitude = PointRow::readCoordinate(longitudeCell);
     const std::optional<double> latitude = PointRow::readCoordinate(latitudeCell);
     if (!longitude || !latitude
         || (!point.fields.hasZone && !PointRow::holdsPoint(longitudeCell, latitudeCell, cell(PointRow::Zone))))
         return true;
+    // A point west of -180 or east of 186 degrees has a zone outside 1 to 61 (0, 62, ...), which
+    // File > Open refuses: the row's point would be lost.
+    if (!PointRow::isValidZone(point.zone)) {
+        failed_.add(cell(PointRow::No));
+        ++refusedZones_;
+        return false;
+    }
     const PointRow::UtmZone zone = PointRow::UtmZone::typed(point.zone);
     double longitudeBack = 0.0;
     double latitudeBack = 0.0;
@@ -611,7 +599,7 @@ bool UtmReadBack::add(std::string_view line, std::string_view longitudeCell, std
     if (inSpecialAreaOf(zone.number, *longitude, *latitude)
         || (outcome == PointRow::Outcome::Converted && inSpecialAreaOf(zone.number, longitudeBack, latitudeBack))) {
         ++inSpecialAreas_;
-        if (!inSpecialArea(*longitude, *latitude))
+        if (!GeoGrid::specialAreaMeridian(*longitude, *latitude))
             ++besideSpecialAreas_;
         const auto at = std::lower_bound(specialAreaZones_.begin(), specialAreaZones_.end(), zone.number);
         if (at == specialAreaZones_.end() || *at != zone.number)
@@ -625,40 +613,52 @@ std::string UtmReadBack::message() const
     if (failed_.empty())
         return {};
     const bool one = failed_.count() == 1;
-    const std::int64_t elsewhere = failed_.count() - inSpecialAreas_;
-    std::string text = "The file is saved, but " + failed_.counted() + " will not come back where "
-        + (one ? "it is" : "they are") + " when it is opened (" + failed_.numbers() + "): ";
+    const std::int64_t elsewhere = failed_.count() - inSpecialAreas_ - refusedZones_;
+    // Where the rows fall under more than one cause, each clause says how many it speaks of.
+    const bool oneCause = (inSpecialAreas_ > 0) + (refusedZones_ > 0) + (elsewhere > 0) == 1;
+    auto lie = [&](std::int64_t count) {
+        if (oneCause)
+            return std::string(one ? "it lies" : "they lie");
+        return platform::Str(count) + (count == 1 ? " lies" : " lie");
+    };
+    std::vector<std::string> clauses;
     if (inSpecialAreas_ > 0) {
         const std::string zones = std::string(fixedZones_ ? "fixed " : "") + zoneList(specialAreaZones_);
         if (besideSpecialAreas_ == 0) {
-            if (elsewhere == 0)
-                text += one ? "it lies" : "they lie";
-            else
-                text += platform::Str(inSpecialAreas_) + (inSpecialAreas_ == 1 ? " lies" : " lie");
-            text += " in the Norway or Svalbard areas, where a UTM file cannot say which meridian " + zones
-                + " used, and File > Open puts such points on the area's own meridian";
+            clauses.push_back(lie(inSpecialAreas_)
+                              + " in the Norway or Svalbard areas, where a UTM file cannot say which meridian " + zones
+                              + " used, and File > Open puts such points on the area's own meridian");
         } else {
             // Some of them lie outside the areas: what they share is their grid coordinates.
-            if (elsewhere == 0)
-                text += one ? "its grid coordinates are" : "their grid coordinates are";
-            else
-                text += "the grid coordinates of " + platform::Str(inSpecialAreas_) + " of them are";
-            text += " also those of a point of the Norway or Svalbard areas on the area's own meridian, and as a "
-                    "UTM file cannot say which meridian "
-                + zones + " used, File > Open gives back the area's point";
+            const std::string whose = oneCause ? (one ? "its grid coordinates are" : "their grid coordinates are")
+                                               : "the grid coordinates of " + platform::Str(inSpecialAreas_)
+                                                     + " of them are";
+            clauses.push_back(whose
+                              + " also those of a point of the Norway or Svalbard areas on the area's own meridian, "
+                                "and as a UTM file cannot say which meridian "
+                              + zones + " used, File > Open gives back the area's point");
         }
-        text += elsewhere > 0 ? "; " : ". ";
     }
+    if (refusedZones_ > 0)
+        clauses.push_back(lie(refusedZones_)
+                          + " west of -180 or east of 186 degrees of longitude, in zone 0 or a zone past 61, which "
+                            "File > Open refuses");
     if (elsewhere > 0) {
-        if (inSpecialAreas_ == 0)
-            text += one ? "its zone, easting and northing read" : "their zone, easting and northing read";
+        std::string whose;
+        if (oneCause)
+            whose = one ? "its zone, easting and northing read" : "their zone, easting and northing read";
         else
-            text += elsewhere == 1 ? "the zone, easting and northing of the other one read"
+            whose = elsewhere == 1 ? "the zone, easting and northing of the other one read"
                                    : "the zone, easting and northing of the other " + platform::Str(elsewhere)
                     + " read";
-        text += " back more than 1 m away (far from a zone's central meridian the UTM series loses its accuracy, and "
-                "grid coordinates there can be another point's too). ";
+        clauses.push_back(whose
+                          + " back more than 1 m away (cells typed or pasted in need not be one point, and far from "
+                            "a fixed zone's meridian grid coordinates can also be a polar point's)");
     }
+    std::string text = "The file is saved, but " + failed_.counted() + " will not come back where "
+        + (one ? "it is" : "they are") + " when it is opened (" + failed_.numbers() + "): ";
+    for (std::size_t i = 0; i < clauses.size(); ++i)
+        text += clauses[i] + (i + 1 < clauses.size() ? "; " : ". ");
     text += "Save Table keeps " + std::string(one ? "its" : "their") + " longitude and latitude.";
     return text;
 }

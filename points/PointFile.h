@@ -211,9 +211,11 @@ std::string openOutOfMemoryMessage(const std::string& nativePath, bool tableEmpt
 // Save UTM's check that the file gives its rows back: each written line is read as File > Open
 // reads a zone-first UTM file (readUtm, then the conversion back), and the point it gives is
 // compared with the row's own longitude and latitude. Rows more than MaxMetres away on the ground
-// are counted. A row holding no point (PointRow::holdsPoint), or whose line gives none (File > Open
-// names those when it reads the file), is not compared; its line still counts for the zone in
-// force, as it does when the file is read.
+// are counted, and so are rows whose longitude and latitude hold a point while their line's zone is
+// one File > Open refuses (0 west of -180 degrees, past 61 east of 186). A row holding no point
+// (PointRow::holdsPoint), or whose line has no easting and northing (File > Open names those when it
+// reads the file), is not compared; its line still counts for the zone in force, as it does when
+// the file is read.
 class UtmReadBack {
 public:
     static constexpr double MaxMetres = 1.0;
@@ -241,6 +243,8 @@ private:
     std::int64_t inSpecialAreas_ = 0;
     std::int64_t besideSpecialAreas_ = 0;
     std::vector<std::int64_t> specialAreaZones_;
+    // Of the failed rows, those whose line's zone File > Open refuses (0, or past 61).
+    std::int64_t refusedZones_ = 0;
 };
 
 // Distance in metres between two points in degrees on the ellipsoid in force (GeoGrid::a and b;

@@ -88,13 +88,16 @@ void TestReference::transverseMercator_data()
     QTest::addColumn<double>("maxAbsLat");
     QTest::addColumn<double>("forwardTolerance"); // metres
     QTest::addColumn<double>("inverseTolerance"); // metres on the ground
-    addEllipsoidRows("3 degrees", 3.0, 0.0, 90.0, 0.001, 0.0005);
+    // A reading more than 3 degrees from its meridian is the point whose grid coordinates ll2utm
+    // gives exactly (the inverse series alone are 13 mm off at 5 degrees, 0.8 m at 9), so there it
+    // is as exact as the forward series; at 3 degrees itself a reading may fall on either side.
+    addEllipsoidRows("3 degrees", 3.0, 0.0, 90.0, 0.001, 0.00105);
     // Reached in fixed-zone mode; the truncation of the series in the longitude shows.
-    addEllipsoidRows("6 degrees", 6.0, 0.0, 90.0, 0.012, 0.050);
+    addEllipsoidRows("6 degrees", 6.0, 0.0, 90.0, 0.012, 0.012);
     // Where the truncation of the meridian arc (towards high latitudes) and in the longitude
     // (towards the equator) stay small, so that smaller terms of the series show as well.
     addEllipsoidRows("3 degrees, low latitudes", 3.0, 0.0, 30.0, 0.00015, 0.0003);
-    addEllipsoidRows("6 degrees, high latitudes", 6.0, 54.0, 90.0, 0.0015, 0.050);
+    addEllipsoidRows("6 degrees, high latitudes", 6.0, 54.0, 90.0, 0.0015, 0.0015);
 }
 
 // Every latitude of the transverse Mercator branch, 80 S and 84 N included, in zone 18 (kept

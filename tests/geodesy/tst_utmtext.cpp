@@ -169,7 +169,7 @@ void TestUtmText::fixedZone_data()
     QTest::newRow("33, north cap east of the zone") << qint64{33} << 20.0 << 85.0 << noValue << capTolerance;
     QTest::newRow("33, south cap inside the zone") << qint64{33} << 13.5 << -80.5 << noValue << capTolerance;
     QTest::newRow("33, 1.5 degrees east") << qint64{33} << 16.5 << 45.0 << noValue << 0.001;
-    QTest::newRow("33, 5 degrees west") << qint64{33} << 10.0 << 15.0 << noValue << 0.015;
+    QTest::newRow("33, 5 degrees west") << qint64{33} << 10.0 << 15.0 << noValue << 0.001;
 
     // Polar points of other zones, a turn away, at the poles and a hair beyond the caps' limits.
     QTest::newRow("1, north cap across 180") << qint64{1} << 179.0 << 85.0 << noValue << capTolerance;
@@ -183,12 +183,12 @@ void TestUtmText::fixedZone_data()
 
     // Ordinary points of both hemispheres.
     QTest::newRow("18, New York") << qint64{18} << -74.0 << 40.7 << noValue << 0.001;
-    QTest::newRow("55, Sydney") << qint64{55} << 151.2 << -33.9 << noValue << 0.015;
+    QTest::newRow("55, Sydney") << qint64{55} << 151.2 << -33.9 << noValue << 0.001;
 
     // The Norway and Svalbard areas, in zones whose meridian no area changes.
-    QTest::newRow("33, southern Norway area") << qint64{33} << 10.0 << 60.0 << noValue << 0.015;
+    QTest::newRow("33, southern Norway area") << qint64{33} << 10.0 << 60.0 << noValue << 0.001;
     QTest::newRow("33, Longyearbyen") << qint64{33} << 15.63 << 78.22 << noValue << 0.001;
-    QTest::newRow("35, Svalbard area") << qint64{35} << 22.0 << 78.0 << noValue << 0.015;
+    QTest::newRow("35, Svalbard area") << qint64{35} << 22.0 << 78.0 << noValue << 0.001;
 
     // Known limitation: in zones 31, 32, 34, 36 and 37 fixed-zone mode puts an area's point on the
     // zone's own meridian, where its grid coordinates are those that variable-zone mode gives the
@@ -196,13 +196,13 @@ void TestUtmText::fixedZone_data()
     // rules, so that one is what a UTM file gives back.
     QTest::newRow("32, Oslo area") << qint64{32} << 10.0 << 60.0 << 7.5 << 0.001;
     QTest::newRow("31, southern Norway area") << qint64{31} << 1.0 << 60.0 << 7.5 << 0.001;
-    QTest::newRow("34, Svalbard area") << qint64{34} << 15.0 << 78.0 << 27.0 << 0.05;
+    QTest::newRow("34, Svalbard area") << qint64{34} << 15.0 << 78.0 << 27.0 << 0.001;
     QTest::newRow("36, Svalbard area") << qint64{36} << 31.0 << 80.0 << 37.5 << 0.001;
     QTest::newRow("37, Svalbard area") << qint64{37} << 38.0 << 75.0 << 37.5 << 0.001;
     // The same holds for a point just outside the areas whose grid coordinates on the zone's own
     // meridian are those of a point of an area on the area's meridian: in fixed zone 31, the
     // Shetland Islands, 4.3 degrees west of 3 E, share theirs with 3.2 E, 4.3 degrees west of 7.5 E.
-    QTest::newRow("31, Shetland, west of the area") << qint64{31} << -1.3 << 60.3 << 7.5 << 0.015;
+    QTest::newRow("31, Shetland, west of the area") << qint64{31} << -1.3 << 60.3 << 7.5 << 0.001;
 }
 
 // Converted in one fixed zone, written as a UTM file, read back.
@@ -266,29 +266,29 @@ void TestUtmText::areaEdges_data()
     // A millimetre of latitude is 0.000000009 degrees. Inside an area the point's grid coordinates
     // on the area's meridian are those of a point just outside it on the zone's own meridian, 1.5
     // to 6 degrees away; the series' error must not carry the reading across the edge.
-    QTest::newRow("1 mm inside 56 N, zone 32 on 7.5 E") << 10.0 << 56.000000009 << 0.01;
-    QTest::newRow("0.05 mm inside 56 N, zone 32 on 7.5 E") << 9.5 << 56.00000000045 << 0.01;
-    QTest::newRow("1 mm inside 56 N, zone 31 on 7.5 E") << 5.0 << 56.000000009 << 0.01;
-    QTest::newRow("1 mm inside 64 N, zone 31 on 1.5 E") << 2.0 << 63.999999991 << 0.01;
-    QTest::newRow("1 mm inside 64 N, zone 31 on 7.5 E") << 5.0 << 63.999999991 << 0.01;
-    QTest::newRow("1 mm inside 72 N, zone 31 on 4.5 E") << 4.0 << 72.000000009 << 0.01;
-    QTest::newRow("1 mm inside 72 N, zone 32 on 15 E") << 11.0 << 72.000000009 << 0.01;
-    QTest::newRow("1 mm inside 72 N, zone 37 on 37.5 E") << 37.0 << 72.000000009 << 0.01;
+    QTest::newRow("1 mm inside 56 N, zone 32 on 7.5 E") << 10.0 << 56.000000009 << 0.001;
+    QTest::newRow("0.05 mm inside 56 N, zone 32 on 7.5 E") << 9.5 << 56.00000000045 << 0.001;
+    QTest::newRow("1 mm inside 56 N, zone 31 on 7.5 E") << 5.0 << 56.000000009 << 0.001;
+    QTest::newRow("1 mm inside 64 N, zone 31 on 1.5 E") << 2.0 << 63.999999991 << 0.001;
+    QTest::newRow("1 mm inside 64 N, zone 31 on 7.5 E") << 5.0 << 63.999999991 << 0.001;
+    QTest::newRow("1 mm inside 72 N, zone 31 on 4.5 E") << 4.0 << 72.000000009 << 0.001;
+    QTest::newRow("1 mm inside 72 N, zone 32 on 15 E") << 11.0 << 72.000000009 << 0.001;
+    QTest::newRow("1 mm inside 72 N, zone 37 on 37.5 E") << 37.0 << 72.000000009 << 0.001;
     // Just outside, and on the edges themselves, the zone's own meridian holds.
-    QTest::newRow("1 mm outside 56 N, zone 32") << 10.0 << 55.999999991 << 0.01;
-    QTest::newRow("1 mm outside 64 N, zone 31") << 5.0 << 64.000000009 << 0.01;
-    QTest::newRow("1 mm outside 72 N, zone 32") << 11.0 << 71.999999991 << 0.01;
-    QTest::newRow("1 mm outside 72 N, zone 37") << 37.0 << 71.999999991 << 0.01;
-    QTest::newRow("on 56 N, zone 32") << 10.0 << 56.0 << 0.01;
-    QTest::newRow("on 64 N, zone 31") << 2.0 << 64.0 << 0.01;
-    QTest::newRow("on 72 N, zone 36") << 34.0 << 72.0 << 0.01;
+    QTest::newRow("1 mm outside 56 N, zone 32") << 10.0 << 55.999999991 << 0.001;
+    QTest::newRow("1 mm outside 64 N, zone 31") << 5.0 << 64.000000009 << 0.001;
+    QTest::newRow("1 mm outside 72 N, zone 32") << 11.0 << 71.999999991 << 0.001;
+    QTest::newRow("1 mm outside 72 N, zone 37") << 37.0 << 71.999999991 << 0.001;
+    QTest::newRow("on 56 N, zone 32") << 10.0 << 56.0 << 0.001;
+    QTest::newRow("on 64 N, zone 31") << 2.0 << 64.0 << 0.001;
+    QTest::newRow("on 72 N, zone 36") << 34.0 << 72.0 << 0.001;
     // The areas' edges in longitude, a millimetre from them.
-    QTest::newRow("1 mm east of 0 E at 60 N, on 1.5 E") << 0.000000018 << 60.0 << 0.01;
-    QTest::newRow("1 mm west of 6 E at 60 N, on 7.5 E") << 5.999999982 << 60.0 << 0.01;
-    QTest::newRow("1 mm west of 3 E at 60 N, on 1.5 E") << 2.999999982 << 60.0 << 0.01;
-    QTest::newRow("1 mm west of 9 E at 78 N, on 4.5 E") << 8.99999995 << 78.0 << 0.01;
-    // 6 degrees from its meridian, where the series are centimetres off.
-    QTest::newRow("1 mm east of 9 E at 78 N, on 15 E") << 9.00000005 << 78.0 << 0.05;
+    QTest::newRow("1 mm east of 0 E at 60 N, on 1.5 E") << 0.000000018 << 60.0 << 0.001;
+    QTest::newRow("1 mm west of 6 E at 60 N, on 7.5 E") << 5.999999982 << 60.0 << 0.001;
+    QTest::newRow("1 mm west of 3 E at 60 N, on 1.5 E") << 2.999999982 << 60.0 << 0.001;
+    QTest::newRow("1 mm west of 9 E at 78 N, on 4.5 E") << 8.99999995 << 78.0 << 0.001;
+    // 6 degrees from its meridian, where the inverse series alone are centimetres off.
+    QTest::newRow("1 mm east of 9 E at 78 N, on 15 E") << 9.00000005 << 78.0 << 0.001;
 }
 
 // Points near the edges of the Norway and Svalbard areas, each converted in its own zone, written

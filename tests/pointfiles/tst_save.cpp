@@ -76,14 +76,21 @@ private slots:
     void reopensAsWritten();
     void everyPointComesBack_data();
     void everyPointComesBack();
+    void farPointsComeBack_data();
+    void farPointsComeBack();
     void namesRowsThatDoNotComeBack_data();
     void namesRowsThatDoNotComeBack();
     void namesRowsJustOverAMetreAway_data();
     void namesRowsJustOverAMetreAway();
+    void rowBeyondReachReopensWithOneSentence();
     void failedSaveKeepsEarlierFile_data();
     void failedSaveKeepsEarlierFile();
 
 private:
+    // File > Open of `points` (longitude and latitude, one point a line) on the datum of that index,
+    // then UTM Zone > Fixed in `fixedZone` unless it is 0.
+    void openPoints(const QByteArray& points, int fixedZone, int datum = 0);
+
     // Runs the command with the chooser answering `name` in the test's folder; returns the file.
     QByteArray save(const char* command, const QString& name = "out.txt");
 
@@ -307,6 +314,79 @@ void SaveTest::everyPointComesBack()
     }
 }
 
+void SaveTest::openPoints(const QByteArray& points, int fixedZone, int datum)
+{
+    QVERIFY(reference::writeFile(dir_.filePath("points.txt"), "Longitude\tLatitude\n" + points));
+    QVERIFY(reference::openFile(dir_.filePath("points.txt"), datum));
+    if (fixedZone != 0) {
+        testing::queueModal([fixedZone](platform::Window& window) {
+            auto& dialog = static_cast<FixedUTMZoneDialog&>(window);
+            dialog.TextField1().SetText(std::to_string(fixedZone));
+            dialog.PushButton1().Push();
+        });
+        QVERIFY(Window1::instance().RunMenuHandler("UTMZoneFixed"));
+        QVERIFY(GeoGrid::FixedUTMZone);
+    }
+    QVERIFY(testing::messages().empty());
+}
+
+void SaveTest::farPointsComeBack_data()
+{
+    QTest::addColumn<QByteArray>("points"); // longitude and latitude, one point a line
+    QTest::addColumn<int>("fixedZone");     // 0: each point in its own zone
+    QTest::addColumn<int>("datum");
+
+    // The Svalbard area puts points up to 6 degrees from its meridians (4.5, 15, 27 and 37.5 E),
+    // where the UTM series read grid coordinates back 3.4 cm off; the Norway area up to 4.5 degrees
+    // (1.5 and 7.5 E), 6 mm off.
+    const QByteArray svalbard = "9.000001\t72.04\n21.0016\t72.022\n32.9996\t72.0422\n33.0001\t80\n"
+                                "20.9\t83.9\n1.5045\t72.06\n";
+    QTest::newRow("Svalbard, WGS 84") << svalbard << 0 << 0;
+    QTest::newRow("Svalbard, International 1924") << svalbard << 0 << 3;
+    QTest::newRow("Norway, CLARKE 1866") << QByteArray("3.0003\t56.143\n11.9995\t56.174\n3.001\t63.9\n") << 0 << 2;
+    // A fixed zone puts points as far from its meridian as they lie: 0.84 m off at 9 degrees, and
+    // far more out to the 30 degrees where the series end.
+    const QByteArray fixed33 = "6.0002\t-50.98\n23.9998\t52.36\n9\t0.5\n21\t70\n12\t-69\n";
+    QTest::newRow("fixed zone 33, 3 to 9 degrees from 15 E") << fixed33 << 33 << 0;
+    QTest::newRow("fixed zone 33 on GRS 80") << fixed33 << 33 << 1;
+    QTest::newRow("fixed zone 33, 25 to 30 degrees from 15 E")
+        << QByteArray("-10\t45\n40\t-30\n-14.99\t-79.5\n44.99\t83.9\n") << 33 << 0;
+}
+
+// Points far from the meridian of their conversion, written by Save UTM and opened again: each
+// comes back within a millimetre of the longitude and latitude it was written from (GeographicLib
+// measures the distance on the ellipsoid).
+void SaveTest::farPointsComeBack()
+{
+    QFETCH(QByteArray, points);
+    QFETCH(int, fixedZone);
+    QFETCH(int, datum);
+
+    openPoints(points, fixedZone, datum);
+    if (QTest::currentTestFailed())
+        return;
+    save("FileSaveUTM", "utm.txt");
+    QCOMPARE(messagesShown(), QStringList{});
+    QVERIFY(reference::openFile(dir_.filePath("utm.txt"), datum));
+    QVERIFY(testing::messages().empty());
+
+    const platform::Listbox& table = Window1::instance().Listbox1();
+    const GeographicLib::Geodesic geodesic(GeoGrid::a, 1 - GeoGrid::b / GeoGrid::a);
+    const QList<QByteArray> was = points.trimmed().split('\n');
+    QCOMPARE(table.ListCount(), was.size());
+    for (int row = 0; row < table.ListCount(); ++row) {
+        const QList<QByteArray> point = was[row].split('\t');
+        double metres = 0.0;
+        geodesic.Inverse(point[1].toDouble(), point[0].toDouble(), platform::Val(table.Cell(row, 2)),
+                         platform::Val(table.Cell(row, 1)), metres);
+        QVERIFY2(metres <= 0.001, qPrintable(QStringLiteral("%1 came back as %2, %3: %4 mm away")
+                                                 .arg(QString::fromLatin1(was[row]).replace('\t', ", "),
+                                                      QString::fromStdString(table.Cell(row, 1)),
+                                                      QString::fromStdString(table.Cell(row, 2)))
+                                                 .arg(metres * 1000)));
+    }
+}
+
 void SaveTest::namesRowsThatDoNotComeBack_data()
 {
     QTest::addColumn<QByteArray>("points"); // longitude and latitude, one point a line
@@ -337,6 +417,12 @@ void SaveTest::namesRowsThatDoNotComeBack_data()
            "coordinates are also those of a point of the Norway or Svalbard areas on the area's own meridian, and "
            "as a UTM file cannot say which meridian fixed zone 31 used, File > Open gives back the area's point. ";
     QTest::newRow("Norway, each point in its own zone") << norway << 0 << QList<int>{} << "";
+    // West of -180 the zone is 0, east of 186 it passes 61 (64 at 198.5 E): File > Open refuses both.
+    QTest::newRow("zones 0 and 64")
+        << QByteArray("-185\t40\n13\t45\n198.5\t-10\n") << 0 << QList<int>{1, 3}
+        << "The file is saved, but 2 rows will not come back where they are when it is opened (rows 1 and 3): they "
+           "lie west of -180 or east of 186 degrees of longitude, in zone 0 or a zone past 61, which File > Open "
+           "refuses. Save Table keeps their longitude and latitude.";
     QTest::newRow("ordinary points in fixed zone 33")
         << QByteArray("13\t45\n16.5\t45\n10\t15\n") << 33 << QList<int>{} << "";
     // Fixed-zone mode projects the polar caps' points with the polar projection, as it finds them.
@@ -354,18 +440,7 @@ void SaveTest::namesRowsThatDoNotComeBack()
     QFETCH(QString, message);
 
     const platform::Listbox& table = Window1::instance().Listbox1();
-    QVERIFY(reference::writeFile(dir_.filePath("points.txt"), "Longitude\tLatitude\n" + points));
-    QVERIFY(reference::openFile(dir_.filePath("points.txt")));
-    if (fixedZone != 0) {
-        testing::queueModal([fixedZone](platform::Window& window) {
-            auto& dialog = static_cast<FixedUTMZoneDialog&>(window);
-            dialog.TextField1().SetText(std::to_string(fixedZone));
-            dialog.PushButton1().Push();
-        });
-        QVERIFY(Window1::instance().RunMenuHandler("UTMZoneFixed"));
-        QVERIFY(GeoGrid::FixedUTMZone);
-    }
-    QVERIFY(testing::messages().empty());
+    openPoints(points, fixedZone);
 
     save("FileSaveUTM", "utm.txt");
     const QStringList shown = messagesShown();
@@ -440,6 +515,23 @@ void SaveTest::namesRowsJustOverAMetreAway()
     } else {
         QCOMPARE(shown, QStringList{});
     }
+}
+
+// A row whose grid coordinates read back beyond the series' reach holds no point: Save UTM writes it
+// as it stands, without a word, and File > Open says why in one sentence.
+void SaveTest::rowBeyondReachReopensWithOneSentence()
+{
+    // 3,500 km east of zone 33's meridian: 46 degrees of longitude away at 32 N.
+    testapp::fillDataTable({{"  1", "", "", "33", "3500000", "4000000"}});
+    QCOMPARE(save("FileSaveUTM", "utm.txt"), QByteArray("UTM Zone\tEastings\tNorthings\n33\t3500000\t4000000\n"));
+    QCOMPARE(messagesShown(), QStringList{});
+
+    QVERIFY(reference::openFile(dir_.filePath("utm.txt")));
+    QCOMPARE(messagesShown(),
+             QStringList{"1 row holds no point (row 1): an easting and northing that lie more than 30 degrees of "
+                         "longitude from the zone's central meridian, beyond the reach of the UTM series gives no "
+                         "point. The row's longitude and latitude are left empty."});
+    testing::clearMessages();
 }
 
 void SaveTest::failedSaveKeepsEarlierFile_data()
