@@ -36,7 +36,7 @@ bool isValidZone(std::int64_t zone)
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Length of the run of digits at `at`.
 std::size_t digitsAt(std::string_view text, std::size_t at)
@@ -51,9 +51,9 @@ std::size_t digitsAt(std::string_view text, std::size_t at)
 
 std::optional<double> readCoordinate(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isSpaceOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrTab(text.back()))
         text.remove_suffix(1);
     std::size_t at = 0;
     bool negative = false;
@@ -271,9 +271,9 @@ int letterHemisphere(char letter)
 
 ZoneCell readZoneCell(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isSpaceOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrTab(text.back()))
         text.remove_suffix(1);
     ZoneCell cell;
     std::size_t at = 0;
@@ -304,7 +304,7 @@ ZoneCell readZoneCell(std::string_view text)
         cell.zone = negative ? -zone : zone;
         return cell;
     }
-    while (at < text.size() && isBlank(text[at]))
+    while (at < text.size() && isSpaceOrTab(text[at]))
         ++at;
     // One letter, and no sign beside it: "-56H" says the hemisphere twice.
     if (hasSign || fraction || at + 1 != text.size())

@@ -745,16 +745,18 @@ void ImportTest::refusedChoicesKeepTheWindow_data()
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("typedZone");
     QTest::addColumn<QString>("message");
-    const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
-                                "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
-                                "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
+    const QString choose = " Choose the column that holds the UTM zone of each row, or enter the UTM zone of every "
+                           "row.";
     QTest::newRow("both on one column") << 0 << "2" << "2" << ""
                                         << "The Longitude and the Latitude are both assigned column 2. Choose a "
                                            "different column for each.";
     QTest::newRow("no latitude column") << 0 << "2" << "" << ""
                                         << "Choose the column that holds the Latitude under \"Assign Columns\".";
-    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << "\"0\" is not a UTM zone. " + zoneMessage;
-    QTest::newRow("no typed zone") << 1 << "2" << "3" << "" << zoneMessage;
+    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << "\"0\" is not a UTM zone: zones run from 1 to 61." + choose;
+    QTest::newRow("no typed zone") << 1 << "2" << "3" << ""
+                                   << "No UTM zone was given. Write a zone as a whole number from 1 to 61, with a minus "
+                                      "sign (-) for the Southern Hemisphere, or the number followed by its latitude "
+                                      "band letter C to X (56H)." + choose;
 }
 
 void ImportTest::refusedChoicesKeepTheWindow()
@@ -812,7 +814,7 @@ void ImportTest::rejectedZoneColumnCells()
     QCOMPARE(messagesShown(),
              (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL",
                           "2 rows were not converted (rows 1 and 2 of the table); their computed cells are empty.\n\n"
-                          "Row 1 has the zone \"0\", which is not one from 1 to 61.\n\n"
+                          "Row 1: \"0\" is not a UTM zone: zones run from 1 to 61.\n\n"
                           "1 row was left out because its easting or northing cell is empty (line 4 of the file)."}));
     // The last line's leading space makes no field: its two numbers stand in columns 1 and 2, its
     // northing column is empty, and the row is left out, by its line in the file.
@@ -935,7 +937,8 @@ void ImportTest::spreadsheetFile()
 }
 
 // A spreadsheet's cell of two lines is one field of one record, and the record one row: the point
-// converts where it lies. A quote that never closes holds its own line only. Rows after the record
+// converts where it lies. A quote that never closes is text and holds its own line only, and the
+// message names its line. Rows after the record
 // are numbered one less than their lines, and a row left out is named by its line.
 void ImportTest::quotedLineBreaks()
 {
@@ -949,7 +952,7 @@ void ImportTest::quotedLineBreaks()
         QCOMPARE(grid.ListCount(), 5);
         QCOMPARE(grid.ColumnCount(), 6);
         QCOMPARE(rowOf(grid, 1), (QStringList{"2", "1", "Harbour\nentrance", "151.2", "-33.9", "12"}));
-        QCOMPARE(rowOf(grid, 3), (QStringList{"4", "3", "Stray quote,151.25,-33.85,3", "", "", ""}));
+        QCOMPARE(rowOf(grid, 3), (QStringList{"4", "3", "\"Stray quote,151.25,-33.85,3", "", "", ""}));
         QCOMPARE(rowOf(grid, 4), (QStringList{"5", "4", "Pier", "151.22", "-33.86", "5"}));
         okayWith("3", "4")(window);
     }));
@@ -959,7 +962,9 @@ void ImportTest::quotedLineBreaks()
     QVERIFY(std::abs(cellValue(1, 6) - harbour.northing) < 0.002);
     QCOMPARE(table().Cell(1, 7), "-56");
     QCOMPARE(messagesShown(), QStringList{"1 row was left out because its longitude or latitude cell is empty (line 4 "
-                                          "of the file)."});
+                                          "of the file).\n\nIn line 5 of the file, a field starts with a double quote "
+                                          "that is not closed at the end of a field: the quote is read as text, and "
+                                          "the rest of the line as one cell."});
 }
 
 void ImportTest::separatorOfMostLines_data()
@@ -1011,9 +1016,10 @@ void ImportTest::zoneLetters()
     QVERIFY(std::abs(cellValue(3, 5) - central.longitude) < 1e-7);
     QVERIFY(std::abs(cellValue(3, 6) - central.latitude) < 1e-7);
     QCOMPARE(messagesShown(),
-             QStringList{"1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2 has "
-                         "the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "
-                         "degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern."});
+             QStringList{"1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2: "
+                         "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere to some and latitude band "
+                         "S (32 to 40 degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the "
+                         "Northern."});
 }
 
 void ImportTest::fileNotSplit_data()
