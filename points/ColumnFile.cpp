@@ -598,6 +598,16 @@ void appendField(std::string& line, std::string_view cell)
     line += '"';
 }
 
+std::string savedTooWideMessage(std::int64_t columns)
+{
+    if (columns <= MaxDataColumns)
+        return {};
+    const std::int64_t lost = columns - MaxDataColumns;
+    return "The file is written with " + platform::Str(columns) + " columns, more than the "
+        + platform::Str(MaxDataColumns) + " that File > Import Data Table reads: imported again, it loses its last "
+        + (lost == 1 ? std::string("column") : platform::Str(lost) + " columns") + ".";
+}
+
 std::string columnWidths(std::int64_t columns)
 {
     std::string widths = "80";

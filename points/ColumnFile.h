@@ -216,6 +216,11 @@ bool needsQuotes(std::string_view cell);
 // needsQuotes, in double quotes with each quote inside doubled.
 void appendField(std::string& line, std::string_view cell);
 
+// What a parsed-table save says when its lines hold `columns` fields, more than the import reads
+// (MaxDataColumns): that the file, imported again, loses its last columns. Empty for `columns`
+// within the limit.
+std::string savedTooWideMessage(std::int64_t columns);
+
 // Column widths of 80 pixels for `columns` columns: "80" and ",80" for each further column
 // ("80" alone for 1 column or fewer).
 std::string columnWidths(std::int64_t columns);
