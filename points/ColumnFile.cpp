@@ -44,9 +44,14 @@ std::size_t closingQuote(std::string_view text, std::size_t at, bool& doubled)
 }
 
 // The next `separator` from `at` (for a space, the next space or tab), or the end of the line.
-std::size_t nextSeparator(std::string_view line, std::size_t at, char separator)
+inline std::size_t nextSeparator(std::string_view line, std::size_t at, char separator)
 {
-    const std::size_t end = separator == ' ' ? line.find_first_of(" \t", at) : line.find(separator, at);
+    if (separator == ' ') {
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t')
+            ++at;
+        return at;
+    }
+    const std::size_t end = line.find(separator, at);
     return end == std::string_view::npos ? line.size() : end;
 }
 
@@ -57,9 +62,12 @@ bool isAnySeparator(char c) { return c == '\t' || c == ',' || c == ' '; }
 // line break or the end of the text. Otherwise the opening quote is text, and the field runs to the
 // end of its line: a quote that stands for inches or opens a name never closed cannot pair with
 // the quote of another line and swallow the lines between.
-bool endsField(std::string_view text, std::size_t close, char separator)
+inline bool endsField(std::string_view text, std::size_t close, char separator)
 {
     std::size_t at = close + 1;
+    // Most closing quotes stand right before the separator or the line's end.
+    if (at == text.size() || text[at] == separator || text[at] == '\n' || text[at] == '\r')
+        return true;
     if (separator != '\0') {
         while (at < text.size() && leadsField(text[at], separator))
             ++at;
@@ -142,10 +150,19 @@ struct Records::AnyWalk {
 
 unsigned Records::AnyWalk::endsFor(std::string_view text, std::size_t close)
 {
-    unsigned kinds = 0;
-    for (const LineKind kind : kSeparatorKinds)
-        kinds |= endsField(text, close, separatorOf(kind)) ? bit(kind) : 0u;
-    return kinds;
+    // endsField for each separator at once: what follows the quote, spaces (then tabs) aside.
+    const auto endOrBreak = [&](std::size_t at) { return at == text.size() || text[at] == '\n' || text[at] == '\r'; };
+    std::size_t at = close + 1;
+    if (endOrBreak(at))
+        return Every;
+    const bool blank = text[at] == ' ' || text[at] == '\t';
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    const bool tab = endOrBreak(at) || text[at] == '\t';
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    const bool comma = endOrBreak(at) || text[at] == ',';
+    return (tab ? bit(LineKind::Tab) : 0u) | (comma ? bit(LineKind::Comma) : 0u) | (blank ? bit(LineKind::Space) : 0u);
 }
 
 namespace {
