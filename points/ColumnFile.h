@@ -68,10 +68,11 @@ bool isBlank(std::string_view line);
 
 // The records of a text, one at a time: its lines as the platform's reader cuts them (TextLines),
 // except that a line whose quoted field is still open at its end runs on through the line that
-// closes it. Where a quoted field can open depends on the separator: after `separator` (and blanks),
-// or, for '\0', after any of the three, as the votes for the separator are counted before it is
-// known. Each record is a view into the text, which must outlive it; its line ends are those of
-// the text (LF, CRLF or CR), and the line end after it is no part of it.
+// closes it. Where a quoted field can open and close depends on the separator: after `separator`
+// (and blanks) and before it, or, for '\0', after and before any of the three, as the votes for the
+// separator are counted before it is known. Each record is a view into the text, which must outlive
+// it; its line ends are those of the text (LF, CRLF or CR), and the line end after it is no part of
+// it.
 class Records {
 public:
     Records(std::string_view text, char separator);
@@ -106,8 +107,9 @@ public:
     // further cost.
     LineKind kind() const;
 
-    // Cut with '\0': whether each quoted field opened so far would open too where only `separator`
-    // separates fields, so that the records so far are those Records(text, separator) cuts.
+    // Cut with '\0': whether each quoted field opened so far would open and close too where only
+    // `separator` separates fields, so that the records so far are those Records(text, separator)
+    // cuts.
     bool cutAlike(char separator) const;
 
     // What the walk over a record's fields finds when any separator may cut them (ColumnFile.cpp).

@@ -91,7 +91,10 @@ const std::array<std::string_view, 5>& blockHeadings(LocationKind kind);
 // (or with one too short to reach the coordinate columns), than most data rows show.
 class FieldLimit {
 public:
-    explicit FieldLimit(const Settings& settings) : reach_(std::max(settings.longitudeColumn, settings.latitudeColumn)) {}
+    explicit FieldLimit(const Settings& settings)
+        : reach_(std::max(settings.longitudeColumn, settings.latitudeColumn))
+    {
+    }
 
     // The header line's fields, when the table has a header row.
     void header(std::int64_t fields) { header_ = fields; }

@@ -758,11 +758,12 @@ void ImportTest::refusedChoicesKeepTheWindow_data()
                                            "different column for each.";
     QTest::newRow("no latitude column") << 0 << "2" << "" << ""
                                         << "Choose the column that holds the Latitude under \"Assign Columns\".";
-    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << "\"0\" is not a UTM zone: zones run from 1 to 61." + choose;
+    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0"
+                                  << "\"0\" is not a UTM zone: zones run from 1 to 61." + choose;
     QTest::newRow("no typed zone") << 1 << "2" << "3" << ""
-                                   << "No UTM zone was given. Write a zone as a whole number from 1 to 61, with a minus "
-                                      "sign (-) for the Southern Hemisphere, or the number followed by its latitude "
-                                      "band letter C to X (56H)." + choose;
+                                   << "No UTM zone was given. Write a zone as a whole number from 1 to 61, with a "
+                                      "minus sign (-) for the Southern Hemisphere, or the number followed by its "
+                                      "latitude band letter C to X (56H)." + choose;
 }
 
 void ImportTest::refusedChoicesKeepTheWindow()
@@ -1056,7 +1057,8 @@ void ImportTest::rowsThatAreNotPoints_data()
     QTest::addColumn<QString>("file");       // in tests/import/data
     QTest::addColumn<QString>("longitude");  // columns
     QTest::addColumn<QString>("latitude");
-    QTest::addColumn<QStringList>("points"); // each table row after the header: "lon lat" as the file writes it, or "" for none
+    // Each table row after the header: "lon lat" as the file writes them, or "" for a row without a point.
+    QTest::addColumn<QStringList>("points");
     QTest::addColumn<QString>("message");
     const QString shifted = " more fields than the header line (3): a value that holds the separator, such as a name "
                             "with spaces or a number with a thousands separator, is cut in two there and moves the "
@@ -1138,8 +1140,9 @@ void ImportTest::longCellInAMessage()
     QVERIFY(import("lon,lat\n" + cell + ",40.7\n15.5,45.5\n", okayWith("1", "2")));
     QCOMPARE(messagesShown(),
              QStringList{"1 row was not converted (row 1 of the table); its computed cells are empty.\n\nRow 1 has \""
-                         + quoted + "\" as its longitude: a longitude and a latitude are each one number written with "
-                                    "a decimal point, such as -121.7603 (no degree signs, letters or decimal commas)."});
+                         + quoted
+                         + "\" as its longitude: a longitude and a latitude are each one number written with a "
+                           "decimal point, such as -121.7603 (no degree signs, letters or decimal commas)."});
 }
 
 void ImportTest::saveWiderThanTheImportReads_data()
