@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a column file. Splits the text as the import does (records, line
 // kinds, field counts, the separator most records vote for, the column count, the fields each
-// record shows, quoted fields and their line breaks, the line each record starts on) and checks
-// what must hold for every file, beyond the sanitizers' own checks; writes each record's fields
-// back as the parsed-file save does and reads them again.
+// record shows, quoted fields and their line breaks, the line each record starts on, what Okay
+// learns of each row) and checks what must hold for every file, beyond the sanitizers' own
+// checks; writes each record's fields back as the parsed-file save does and reads them again.
 
 #include "points/ColumnFile.h"
 #include "text/Text.h"
@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ColumnFile::Records records(text, shape.separator);
     ColumnFile::RecordLines startLines;
+    ColumnFile::GridRows gridRows;
     std::string_view line;
     ColumnFile::Fields fields;
     ColumnFile::Fields again;
@@ -130,6 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto dataColumns = static_cast<std::size_t>(columns - 1);
         ColumnFile::shownFields(line, shape.separator, dataColumns, fields);
         require(fields.shown.size() <= dataColumns);
+        // What Okay learns of the row: its line, its fields up to the last that is not empty, and
+        // whether a quote in it is text, which only a field that starts with one can say.
+        gridRows.add(records.line(), fields);
+        require(gridRows.lineOf(count) == records.line());
+        require(gridRows.fieldCount(count) == static_cast<std::int64_t>(fields.filled()));
+        require(fields.filled() == 0 || !fields.shown[fields.filled() - 1].empty());
+        require(gridRows.quoteAsText(count) == fields.quoteAsText);
+        require(!fields.quoteAsText
+                || std::any_of(fields.shown.begin(), fields.shown.end(),
+                               [](std::string_view field) { return !field.empty() && field.front() == '"'; }));
         require(fields.unquoted.size() <= line.size());
         for (const std::string_view field : fields.shown)
             require(inside(field, line) || inside(field, fields.unquoted));

@@ -28,8 +28,8 @@ constexpr int kLocationsUtm = 1;
 constexpr int kHeaderKind = 1;
 
 // One checked row per record of `text`, numbered from 1, showing the record's fields cut at
-// `separator`; `lines` learns the line each row starts on.
-void addRecords(platform::Listbox& grid, std::string_view text, char separator, ColumnFile::RecordLines& lines)
+// `separator`; `rows` learns the line each row starts on and what Okay needs of its fields.
+void addRecords(platform::Listbox& grid, std::string_view text, char separator, ColumnFile::GridRows& rows)
 {
     const auto dataColumns = static_cast<std::size_t>(grid.ColumnCount() - 1);
     ColumnFile::Records records(text, separator);
@@ -41,7 +41,7 @@ void addRecords(platform::Listbox& grid, std::string_view text, char separator, 
     while (records.Next(record)) {
         ColumnFile::shownFields(record, separator, dataColumns, fields);
         number = platform::Str(++rowNumber);
-        lines.add(rowNumber, records.line());
+        rows.add(records.line(), fields);
         cells.assign(1, number);
         cells.insert(cells.end(), fields.shown.begin(), fields.shown.end());
         grid.AddRow(cells);
@@ -66,11 +66,28 @@ void setUpTable(Window1& main, const ParsedFileTable::RowBuilder& rows, ParsedFi
     table.ColumnWidths(ColumnFile::columnWidths(rows.columnCount()));
 }
 
+// The most fields a data row may show before its columns count as shifted: the header line's, or
+// the count of most checked rows from `first` on.
+void limitFields(const platform::Listbox& grid, const ColumnFile::GridRows& gridRows,
+                 const ParsedFileTable::Settings& settings, bool headerRow, ParsedFileTable::RowBuilder& rows)
+{
+    ParsedFileTable::FieldLimit limit(settings);
+    if (headerRow)
+        limit.header(gridRows.fieldCount(1));
+    if (!limit.fromHeader()) {
+        for (std::int64_t row = settings.first; row < grid.ListCount(); ++row)
+            if (grid.CellState(row, 0) == platform::Listbox::Checked)
+                limit.row(gridRows.fieldCount(row + 1));
+    }
+    rows.limitFields(limit.limit(), limit.fromHeader());
+}
+
 // Appends the header row (from grid row 0) when asked, then every checked grid row from `first` on
 // that has both coordinates, converted and numbered on from the header row. A checked row without
-// them is left out, and `rows` told its line in the file (`lines`) for the closing message.
+// them is left out, and `rows` told its line in the file (`gridRows`) for the closing message, as
+// it is of every checked row with a quote that is text.
 void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFileTable::RowBuilder& rows,
-             std::int64_t first, bool headerRow, const ColumnFile::RecordLines& lines)
+             std::int64_t first, bool headerRow, const ColumnFile::GridRows& gridRows)
 {
     const std::int64_t gridColumns = grid.ColumnCount();
     std::vector<std::string> gridRow(static_cast<std::size_t>(gridColumns));
@@ -90,11 +107,13 @@ void addRows(platform::Listbox& table, const platform::Listbox& grid, ParsedFile
         if (grid.CellState(row, 0) != platform::Listbox::Checked)
             continue;
         readGridRow(row);
+        if (gridRows.quoteAsText(row + 1))
+            rows.quoteAsText(gridRows.lineOf(row + 1));
         if (!rows.hasCoordinates(gridRow)) {
-            rows.leftOut(gridRow, lines.lineOf(row + 1));
+            rows.leftOut(gridRow, gridRows.lineOf(row + 1));
             continue;
         }
-        table.AddRow(rows.dataRow(gridRow, ++number));
+        table.AddRow(rows.dataRow(gridRow, ++number, gridRows.fieldCount(row + 1)));
         table.SetCellState(number, 0, platform::Listbox::Checked);
     }
 }
@@ -330,10 +349,10 @@ bool ParseTextFileWindow::ParseTextFile(const platform::FolderItem& file)
                 PopupMenu7().AddRow(number);
             }
             grid.ColumnWidths(ColumnFile::columnWidths(nFields));
-            addRecords(grid, text, shape.separator, recordLines);
+            addRecords(grid, text, shape.separator, gridRows);
         } catch (const std::bad_alloc&) {
             grid.DeleteAllRows();
-            recordLines = ColumnFile::RecordLines();
+            gridRows = ColumnFile::GridRows();
             shown = false;
         }
     }
@@ -386,7 +405,8 @@ void ParseTextFileWindow::PushButton1_Action(platform::PushButton&)
             ParsedFileTable::RowBuilder rows(settings, gridColumns, SharedZone::forward());
             setUpTable(main, rows, settings.kind);
             main.hasHeaderLine = settings.first == 1 && grid.ListCount() > 0;
-            addRows(table, grid, rows, settings.first, main.hasHeaderLine, recordLines);
+            limitFields(grid, gridRows, settings, main.hasHeaderLine, rows);
+            addRows(table, grid, rows, settings.first, main.hasHeaderLine, gridRows);
             closing = rows.closingMessage();
         } catch (const std::bad_alloc&) {
             table.DeleteAllRows();

@@ -28,9 +28,10 @@ public:
     // Fields.
     std::optional<platform::FolderItem> ff; // the file being imported; nothing reads it afterwards
     std::int64_t nFields = 0;               // the grid's column count, row-number column included
-    // The line of the file each grid row starts on, for Okay's message: a row's own number, but
-    // where a quoted field holds line breaks its record spans lines.
-    ColumnFile::RecordLines recordLines;
+    // For Okay, what the grid's cut learned of each row: the line of the file it starts on (a row's
+    // own number, but where a quoted field holds line breaks its record spans lines), how many
+    // fields it shows and whether a quote in it is text.
+    ColumnFile::GridRows gridRows;
 
     // Construction steps.
     void Layout() override;

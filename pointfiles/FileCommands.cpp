@@ -340,6 +340,7 @@ void Window1::writeTextFile(const std::string& kind)
     }
 
     std::int64_t skipped = 0;
+    std::string tooWide;
     std::optional<pointfiles::UtmReadBack> readBack;
     const platform::Listbox& parsed = Listbox2();
     if (TabPanel1().Value() == Window1::PageParsedFile && parsed.ListCount() > 0) {
@@ -351,6 +352,7 @@ void Window1::writeTextFile(const std::string& kind)
         // A cell that holds a tab or a line break (a quoted field of a spreadsheet's file), or one
         // that the import would read otherwise, goes in quotes: the file imports to the same cells.
         writeRows(*output, parsed, columns, false, nullptr, ColumnFile::appendField);
+        tooWide = ColumnFile::savedTooWideMessage(static_cast<std::int64_t>(columns.size()));
     } else {
         const pointfiles::SaveLayout& layout = pointfiles::saveLayout(kind);
         output->WriteLine(pointfiles::joinFields(layout.header));
@@ -366,6 +368,8 @@ void Window1::writeTextFile(const std::string& kind)
     }
     if (skipped >= 1)
         platform::MsgBox(pointfiles::skippedRowsMessage(skipped));
+    if (!tooWide.empty())
+        platform::MsgBox(tooWide);
     if (readBack) {
         if (const std::string message = readBack->message(); !message.empty())
             platform::MsgBox(message);

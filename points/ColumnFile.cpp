@@ -18,8 +18,12 @@ bool holds(std::string_view line, char c)
     return !line.empty() && std::memchr(line.data(), c, line.size()) != nullptr;
 }
 
-// Blanks that may stand before a field's opening quote: spaces and tabs, the separator excepted.
-bool leadsField(char c, char separator) { return (c == ' ' || c == '\t') && c != separator; }
+// Whether `c` separates fields cut at `separator` (not '\0'): the separator itself, and where that
+// is the space, a tab too: in a file of blank-separated columns a tab is blank space like any other.
+bool separates(char c, char separator) { return c == separator || (separator == ' ' && c == '\t'); }
+
+// Blanks that may stand around a quoted field's quotes: spaces and tabs that do not separate.
+bool leadsField(char c, char separator) { return (c == ' ' || c == '\t') && !separates(c, separator); }
 
 // The quote that closes a quoted field whose text starts at `at`: its position, or text.size()
 // when the field is never closed. A doubled quote inside the field closes nothing; `doubled`
@@ -39,14 +43,40 @@ std::size_t closingQuote(std::string_view text, std::size_t at, bool& doubled)
     }
 }
 
-// The next `separator` from `at`, or the end of the line.
-std::size_t nextSeparator(std::string_view line, std::size_t at, char separator)
+// The next `separator` from `at` (for a space, the next space or tab), or the end of the line.
+inline std::size_t nextSeparator(std::string_view line, std::size_t at, char separator)
 {
+    if (separator == ' ') {
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t')
+            ++at;
+        return at;
+    }
     const std::size_t end = line.find(separator, at);
     return end == std::string_view::npos ? line.size() : end;
 }
 
 bool isAnySeparator(char c) { return c == '\t' || c == ',' || c == ' '; }
+
+// Whether the closing quote at `close` ends its field, which makes the field a quoted one: what
+// follows it, blanks that do not separate aside, is the separator (for '\0' any of the three), a
+// line break or the end of the text. Otherwise the opening quote is text, and the field runs to the
+// end of its line: a quote that stands for inches or opens a name never closed cannot pair with
+// the quote of another line and swallow the lines between.
+inline bool endsField(std::string_view text, std::size_t close, char separator)
+{
+    std::size_t at = close + 1;
+    // Most closing quotes stand right before the separator or the line's end.
+    if (at == text.size() || text[at] == separator || text[at] == '\n' || text[at] == '\r')
+        return true;
+    if (separator != '\0') {
+        while (at < text.size() && leadsField(text[at], separator))
+            ++at;
+    }
+    if (at == text.size())
+        return true;
+    const char c = text[at];
+    return c == '\n' || c == '\r' || (separator == '\0' ? isAnySeparator(c) : separates(c, separator));
+}
 
 // The next place a field can start after, from `at`: the next `separator`, or for '\0' the next
 // tab, comma or space; the end of the text when there is none.
@@ -95,18 +125,22 @@ struct Records::AnyWalk {
         for (const char c : blanks)
             met(c);
     }
+    static unsigned bit(LineKind kind) { return 1u << static_cast<unsigned>(kind); }
+
     // A quoted field opens after `before` (a separator, or '\0' at the record's start) and the
     // blanks `blanks`. Cut at a tab alone, it opens only with a tab among them (spaces may lead a
-    // field there); at a space alone, likewise with a space; at a comma, only right after one.
-    unsigned opensFor(char before, std::string_view blanks) const
+    // field there); at a space alone, with a space or a tab; at a comma, only right after one.
+    static unsigned opensFor(char before, std::string_view blanks)
     {
         if (before == '\0')
             return Every;
-        const auto bit = [](LineKind kind) { return 1u << static_cast<unsigned>(kind); };
         const auto among = [&](char c) { return before == c || blanks.find(c) != std::string_view::npos; };
         return (among('\t') ? bit(LineKind::Tab) : 0u) | (before == ',' ? bit(LineKind::Comma) : 0u)
-            | (among(' ') ? bit(LineKind::Space) : 0u);
+            | (among(' ') || among('\t') ? bit(LineKind::Space) : 0u);
     }
+
+    // The separators for which the closing quote at `close` in `text` ends its field (endsField).
+    static unsigned endsFor(std::string_view text, std::size_t close);
 
     LineKind kind() const
     {
@@ -114,14 +148,31 @@ struct Records::AnyWalk {
     }
 };
 
+unsigned Records::AnyWalk::endsFor(std::string_view text, std::size_t close)
+{
+    // endsField for each separator at once: what follows the quote, spaces (then tabs) aside.
+    const auto endOrBreak = [&](std::size_t at) { return at == text.size() || text[at] == '\n' || text[at] == '\r'; };
+    std::size_t at = close + 1;
+    if (endOrBreak(at))
+        return Every;
+    const bool blank = text[at] == ' ' || text[at] == '\t';
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    const bool tab = endOrBreak(at) || text[at] == '\t';
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    const bool comma = endOrBreak(at) || text[at] == ',';
+    return (tab ? bit(LineKind::Tab) : 0u) | (comma ? bit(LineKind::Comma) : 0u) | (blank ? bit(LineKind::Space) : 0u);
+}
+
 namespace {
 
 // Where the quoted field that is still open at the end of `text` opens, or npos when every quoted
-// field in it closes. The walk starts at `at`, a field's start when `fieldStart`, else inside a
-// field past its closing quote. Blanks before a field's opening quote are skipped whatever the
-// separator: where one of them is the separator, the quote still stands at a field's start. For
-// '\0', `walk` learns what the walk meets, and `agree` keeps the separators for which each quoted
-// field opens too.
+// field in it closes or a quote is text that runs to the end (endsField). The walk starts at `at`,
+// a field's start when `fieldStart`, else inside a field past its closing quote. Blanks before a
+// field's opening quote are skipped whatever the separator: where one of them is the separator,
+// the quote still stands at a field's start. For '\0', `walk` learns what the walk meets, and
+// `agree` keeps the separators for which each quoted field opens and closes too.
 std::size_t unclosedQuote(std::string_view text, std::size_t at, bool fieldStart, char separator,
                           Records::AnyWalk* walk, unsigned& agree)
 {
@@ -134,11 +185,15 @@ std::size_t unclosedQuote(std::string_view text, std::size_t at, bool fieldStart
                 walk->metBlanks(text.substr(at, first - at));
             if (first < text.size() && text[first] == '"') {
                 if (walk)
-                    agree &= walk->opensFor(at == 0 ? '\0' : text[at - 1], text.substr(at, first - at));
+                    agree &= Records::AnyWalk::opensFor(at == 0 ? '\0' : text[at - 1], text.substr(at, first - at));
                 bool doubled = false;
                 const std::size_t close = closingQuote(text, first + 1, doubled);
                 if (close == text.size())
                     return first;
+                if (!endsField(text, close, separator))
+                    return std::string_view::npos;
+                if (walk)
+                    agree &= Records::AnyWalk::endsFor(text, close);
                 first = close + 1;
             }
             // Go on from the field's text: the blanks before it hold nothing more to see.
@@ -154,8 +209,12 @@ std::size_t unclosedQuote(std::string_view text, std::size_t at, bool fieldStart
     }
 }
 
+// How a field stands with quotes: none at its start, a quoted field, or a quote at its start that
+// is text, and the field runs to the end of its line (endsField).
+enum class Quote { None, Quoted, Text };
+
 // fieldEnd for a field that starts with a blank or a quote.
-std::size_t blankOrQuotedFieldEnd(std::string_view line, std::size_t begin, char separator)
+std::size_t blankOrQuotedFieldEnd(std::string_view line, std::size_t begin, char separator, Quote& quote)
 {
     std::size_t at = begin;
     while (at < line.size() && leadsField(line[at], separator))
@@ -164,42 +223,50 @@ std::size_t blankOrQuotedFieldEnd(std::string_view line, std::size_t begin, char
         return nextSeparator(line, begin, separator);
     bool doubled = false;
     at = closingQuote(line, at + 1, doubled);
-    return at == line.size() ? at : nextSeparator(line, at + 1, separator);
+    if (at == line.size() || !endsField(line, at, separator)) {
+        quote = Quote::Text;
+        return line.size();
+    }
+    quote = Quote::Quoted;
+    return nextSeparator(line, at + 1, separator);
 }
 
 // The end of the field that starts at `begin`: the next separator outside its quotes, or the end
-// of the line.
-inline std::size_t fieldEnd(std::string_view line, std::size_t begin, char separator)
+// of the line; `quote` says how the field stands with quotes.
+inline std::size_t fieldEnd(std::string_view line, std::size_t begin, char separator, Quote& quote)
 {
+    quote = Quote::None;
     // Most fields start with neither: then the next separator ends them, and a quote costs no look.
     if (begin < line.size() && line[begin] != '"' && !leadsField(line[begin], separator))
         return nextSeparator(line, begin, separator);
-    return blankOrQuotedFieldEnd(line, begin, separator);
+    return blankOrQuotedFieldEnd(line, begin, separator, quote);
 }
 
-// Calls f(field) for each field of `line` cut at `separator` (not '\0') outside quotes, until f
-// returns false: for a space every non-empty run between spaces, otherwise every field, empty
-// ones included. The fields are the line's text as it stands, quotes and blanks included.
+// Calls f(field, quote) for each field of `line` cut at `separator` (not '\0') outside quotes,
+// until f returns false: for a space every non-empty run between spaces and tabs, otherwise every
+// field, empty ones included. The fields are the line's text as it stands, quotes and blanks
+// included; `quote` says how each stands with quotes.
 template <class F>
 void forEachField(std::string_view line, char separator, F f)
 {
+    Quote quote = Quote::None;
     if (separator == ' ') {
         std::size_t at = 0;
         for (;;) {
-            while (at < line.size() && line[at] == ' ')
+            while (at < line.size() && separates(line[at], separator))
                 ++at;
             if (at == line.size())
                 return;
-            const std::size_t end = fieldEnd(line, at, separator);
-            if (!f(line.substr(at, end - at)))
+            const std::size_t end = fieldEnd(line, at, separator, quote);
+            if (!f(line.substr(at, end - at), quote))
                 return;
             at = end;
         }
     }
     std::size_t begin = 0;
     for (;;) {
-        const std::size_t end = fieldEnd(line, begin, separator);
-        if (!f(line.substr(begin, end - begin)) || end == line.size())
+        const std::size_t end = fieldEnd(line, begin, separator, quote);
+        if (!f(line.substr(begin, end - begin), quote) || end == line.size())
             return;
         begin = end + 1;
     }
@@ -236,18 +303,15 @@ void appendUnquotedLines(std::string& text, std::string_view inside)
     }
 }
 
-// The text of a quoted field (trimmed, its first character a quote) without its quotes. Texts
-// that are not a part of the record as it stands are put together in `fields.unquoted`, which has
-// room for the whole record before the first goes in: each is no longer than its part of the
-// record, so no later one moves the texts that earlier views point at.
+// The text of a quoted field (trimmed: its first and last characters are its quotes) without its
+// quotes. Texts that are not a part of the record as it stands are put together in
+// `fields.unquoted`, which has room for the whole record before the first goes in: each is no
+// longer than its part of the record, so no later one moves the texts that earlier views point at.
 std::string_view unquotedText(std::string_view field, std::size_t lineSize, Fields& fields)
 {
-    bool doubled = false;
-    const std::size_t close = closingQuote(field, 1, doubled);
-    const std::string_view inside = field.substr(1, close - 1);
-    const std::string_view after = close < field.size() ? field.substr(close + 1) : std::string_view();
+    const std::string_view inside = field.substr(1, field.size() - 2);
     const bool carriageReturn = holds(inside, '\r');
-    if (!doubled && !carriageReturn && after.empty())
+    if (!carriageReturn && !holds(inside, '"'))
         return inside;
     std::string& text = fields.unquoted;
     if (text.capacity() < lineSize)
@@ -257,7 +321,6 @@ std::string_view unquotedText(std::string_view field, std::size_t lineSize, Fiel
         appendUnquotedLines(text, inside);
     else
         appendUnquoted(text, inside);
-    text += after;
     return std::string_view(text).substr(start);
 }
 
@@ -282,7 +345,7 @@ std::int64_t fieldCount(std::string_view line, LineKind kind, bool quoted)
     if (!quoted && separator != ' ')
         return static_cast<std::int64_t>(std::count(line.begin(), line.end(), separator)) + 1;
     std::int64_t count = 0;
-    forEachField(line, separator, [&](std::string_view) {
+    forEachField(line, separator, [&](std::string_view, Quote) {
         ++count;
         return true;
     });
@@ -357,12 +420,14 @@ void Records::runOn(std::size_t begin)
         kind_ = walk.kind();
         if (open == std::string_view::npos)
             return;
-        // The quote closes on a later line, or never: then it runs to the end of its own line, and
-        // the next line is read afresh.
+        // The quote closes on a later line, or never or not at a field's end: then it is text that
+        // runs to the end of its own line, and the next line is read afresh.
         bool doubled = false;
         const std::size_t close = closingQuote(text_, begin + open + 1, doubled);
-        if (close == text_.size())
+        if (close == text_.size() || !endsField(text_, close, separator_))
             return;
+        if (learning)
+            agree_ &= AnyWalk::endsFor(text_, close);
         std::string_view line;
         while (begin + record.size() < close && lines_.Next(line)) {
             ++linesRead_;
@@ -404,6 +469,23 @@ std::int64_t RecordLines::lineOf(std::int64_t record) const
                                         [](std::int64_t r, const auto& shift) { return r < shift.first; });
     return after == shifts_.begin() ? record : record + std::prev(after)->second;
 }
+
+void GridRows::add(std::int64_t line, const Fields& fields)
+{
+    static_assert(MaxDataColumns < QuoteAsText);
+    rows_.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(fields.filled(), MaxDataColumns)
+                                              | (fields.quoteAsText ? QuoteAsText : 0)));
+    lines_.add(static_cast<std::int64_t>(rows_.size()), line);
+}
+
+std::uint8_t GridRows::at(std::int64_t row) const
+{
+    return row >= 1 && static_cast<std::size_t>(row) <= rows_.size() ? rows_[static_cast<std::size_t>(row - 1)] : 0;
+}
+
+std::int64_t GridRows::fieldCount(std::int64_t row) const { return at(row) & (QuoteAsText - 1); }
+
+bool GridRows::quoteAsText(std::int64_t row) const { return (at(row) & QuoteAsText) != 0; }
 
 Shape scan(std::string_view text)
 {
@@ -487,18 +569,27 @@ void shownFields(std::string_view line, char separator, std::size_t limit, Field
 {
     fields.shown.clear();
     fields.unquoted.clear();
+    fields.quoteAsText = false;
     if (limit == 0)
         return;
     if (separator == '\0') {
         fields.shown.push_back(platform::TrimmedView(line));
         return;
     }
-    forEachField(line, separator, [&](std::string_view field) {
+    forEachField(line, separator, [&](std::string_view field, Quote quote) {
         field = platform::TrimmedView(field);
-        const bool quoted = !field.empty() && field.front() == '"';
-        fields.shown.push_back(quoted ? unquotedText(field, line.size(), fields) : field);
+        fields.quoteAsText = fields.quoteAsText || quote == Quote::Text;
+        fields.shown.push_back(quote == Quote::Quoted ? unquotedText(field, line.size(), fields) : field);
         return fields.shown.size() < limit;
     });
+}
+
+std::size_t Fields::filled() const
+{
+    std::size_t count = shown.size();
+    while (count > 0 && shown[count - 1].empty())
+        --count;
+    return count;
 }
 
 bool needsQuotes(std::string_view cell)
@@ -522,6 +613,16 @@ void appendField(std::string& line, std::string_view cell)
             line += '"';
     }
     line += '"';
+}
+
+std::string savedTooWideMessage(std::int64_t columns)
+{
+    if (columns <= MaxDataColumns)
+        return {};
+    const std::int64_t lost = columns - MaxDataColumns;
+    return "The file is written with " + platform::Str(columns) + " columns, more than the "
+        + platform::Str(MaxDataColumns) + " that File > Import Data Table reads: imported again, it loses its last "
+        + (lost == 1 ? std::string("column") : platform::Str(lost) + " columns") + ".";
 }
 
 std::string columnWidths(std::int64_t columns)

@@ -9,18 +9,21 @@
 // when a quoted field holds line breaks, as spreadsheets write a cell of more than one line.
 //
 // Quotes, as spreadsheets write them: a field whose first character, blanks aside, is a double
-// quote is quoted. It runs to the next lone quote, separators and line breaks inside included, and
-// "" inside it stands for one quote; text after the closing quote, up to the next separator, still
-// belongs to the field. A quote that is never closed, up to the end of the file, runs to the end of
-// its line, and the next line is a record of its own: a stray quote never swallows the rest of the
-// file. A quote inside a field ("5" pipe") is text like any other.
+// quote is quoted when its closing quote (the next lone quote, separators and line breaks inside
+// included; "" inside stands for one quote) is followed, blanks aside, by the separator or the
+// record's end. Otherwise the quote is text, and the field runs to the end of its line: a quote
+// that is never closed, or one whose closing quote is another line's opening quote ("P0,15.5 over
+// "P1,13.4), never pairs lines up or swallows the rest of the file, and the next line is a record
+// of its own. A quote inside a field ("5" pipe") is text like any other.
 //
 // A line's kind is decided by the first rule that holds, separators inside quotes not counting:
 // it holds a tab (a tab line), else a comma (a comma line), else a space (a space line), else it
 // has no separator. The file's one separator is the kind that most lines have, ties going to the
 // tab, then the comma, then the space; lines of nothing but spaces and tabs have no say. So one
 // odd line, a note under the data or a line of stray spaces, does not decide how the others are
-// cut. (Where a quoted field holds line breaks, "line" here means the whole record.)
+// cut. Where the space is the separator, a tab is blank space too: a line written with tabs in a
+// file of space-separated columns is cut as the others are. (Where a quoted field holds line
+// breaks, "line" here means the whole record.)
 
 #include "text/TextLines.h"
 
@@ -55,8 +58,8 @@ LineKind lineKind(std::string_view line);
 char separatorOf(LineKind kind);
 
 // Fields of a line cut at the separator of `kind`. Tab and comma: every field, empty ones
-// included (n separators give n + 1 fields). Space: the non-empty fields only (runs of spaces,
-// and leading and trailing ones, separate but make no field; a line of spaces alone has 0).
+// included (n separators give n + 1 fields). Space: the non-empty fields only (runs of spaces and
+// tabs, and leading and trailing ones, separate but make no field; a line of blanks alone has 0).
 // NoSeparator: 0.
 std::int64_t fieldCount(std::string_view line, LineKind kind);
 
@@ -65,10 +68,11 @@ bool isBlank(std::string_view line);
 
 // The records of a text, one at a time: its lines as the platform's reader cuts them (TextLines),
 // except that a line whose quoted field is still open at its end runs on through the line that
-// closes it. Where a quoted field can open depends on the separator: after `separator` (and blanks),
-// or, for '\0', after any of the three, as the votes for the separator are counted before it is
-// known. Each record is a view into the text, which must outlive it; its line ends are those of
-// the text (LF, CRLF or CR), and the line end after it is no part of it.
+// closes it. Where a quoted field can open and close depends on the separator: after `separator`
+// (and blanks) and before it, or, for '\0', after and before any of the three, as the votes for the
+// separator are counted before it is known. Each record is a view into the text, which must outlive
+// it; its line ends are those of the text (LF, CRLF or CR), and the line end after it is no part of
+// it.
 class Records {
 public:
     Records(std::string_view text, char separator);
@@ -103,8 +107,9 @@ public:
     // further cost.
     LineKind kind() const;
 
-    // Cut with '\0': whether each quoted field opened so far would open too where only `separator`
-    // separates fields, so that the records so far are those Records(text, separator) cuts.
+    // Cut with '\0': whether each quoted field opened so far would open and close too where only
+    // `separator` separates fields, so that the records so far are those Records(text, separator)
+    // cuts.
     bool cutAlike(char separator) const;
 
     // What the walk over a record's fields finds when any separator may cut them (ColumnFile.cpp).
@@ -165,17 +170,45 @@ bool tooManyColumns(const Shape& shape);
 // The fields one record shows in the grid.
 struct Fields {
     // Views into the record, or into `unquoted` for a quoted field whose text is not a part of the
-    // record as it stands ("" or a CR inside it, or text after its closing quote).
+    // record as it stands ("" or a CR inside it).
     std::vector<std::string_view> shown;
     std::string unquoted;
+    // A field starts with a quote that is text (its field runs to the end of the line).
+    bool quoteAsText = false;
+
+    // How many fields there are up to the last one that is not empty.
+    std::size_t filled() const;
 };
 
 // The fields a record shows in the grid, cut at the file separator: for a space every non-empty
-// field, otherwise every field, empty ones included; for '\0' the whole record. Each is trimmed of
-// spaces, tabs, CR and LF (as platform::Trim); a quoted field shows its text without its quotes,
-// blanks inside them kept, and each line break inside them as one LF. At most `limit` are taken.
-// `fields` is refilled; its views stay valid until the next call with it or a change of `line`.
+// field (a tab separates there too), otherwise every field, empty ones included; for '\0' the
+// whole record. Each is trimmed of spaces, tabs, CR and LF (as platform::Trim); a quoted field
+// shows its text without its quotes, blanks inside them kept, and each line break inside them as
+// one LF. A field that starts with a quote that is text shows the rest of its line, quote and
+// all. At most `limit` are taken. `fields` is refilled; its views stay valid until the next call
+// with it or a change of `line`.
 void shownFields(std::string_view line, char separator, std::size_t limit, Fields& fields);
+
+// What the import's Okay needs of the grid's rows beyond their cells, learned as the records are
+// cut, at a byte a row: the line of the file each starts on, how many fields it shows
+// (Fields::filled), and whether a field of it starts with a quote that is text. Rows count from 1,
+// as the grid numbers them.
+class GridRows {
+public:
+    // The next row: it starts on line `line` and shows `fields`.
+    void add(std::int64_t line, const Fields& fields);
+    std::int64_t lineOf(std::int64_t row) const { return lines_.lineOf(row); }
+    // 0 for a row not added.
+    std::int64_t fieldCount(std::int64_t row) const;
+    bool quoteAsText(std::int64_t row) const;
+
+private:
+    static constexpr std::uint8_t QuoteAsText = 0x80; // beside the count, at most MaxDataColumns
+    std::uint8_t at(std::int64_t row) const;
+
+    RecordLines lines_;
+    std::vector<std::uint8_t> rows_;
+};
 
 // Whether a cell written as it stands would not read back as itself, cut at tabs: it holds a tab
 // or a line break, starts with a quote, or has blanks around it, which the reader trims.
@@ -184,6 +217,11 @@ bool needsQuotes(std::string_view cell);
 // Appends `cell` to a tab-separated line so that the reader gives it back: as it stands, or, where
 // needsQuotes, in double quotes with each quote inside doubled.
 void appendField(std::string& line, std::string_view cell);
+
+// What a parsed-table save says when its lines hold `columns` fields, more than the import reads
+// (MaxDataColumns): that the file, imported again, loses its last columns. Empty for `columns`
+// within the limit.
+std::string savedTooWideMessage(std::int64_t columns);
 
 // Column widths of 80 pixels for `columns` columns: "80" and ",80" for each further column
 // ("80" alone for 1 column or fewer).

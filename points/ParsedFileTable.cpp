@@ -75,15 +75,9 @@ bool readChoices(const Choices& choices, std::int64_t gridColumns, Settings& set
         if (read.zoneColumn == NoColumn) {
             read.typedZoneText = platform::Trim(choices.typedZone);
             const PointRow::ZoneCell typed = PointRow::readZoneCell(read.typedZoneText);
-            if (typed.reading == PointRow::ZoneReading::LetterS) {
-                problem = quoted(read.typedZoneText) + " is not read as a UTM zone: "
-                    + PointRow::whyNotLetterS(typed.zone);
-                return false;
-            }
             if (typed.reading != PointRow::ZoneReading::Zone || !PointRow::isValidZone(typed.zone)) {
-                problem = read.typedZoneText.empty() ? "" : quoted(read.typedZoneText) + " is not a UTM zone. ";
-                problem += "Choose the column that holds the UTM zone of each row, or enter the UTM zone of every "
-                           "row: " + std::string(PointRow::HowToWriteAZone) + ".";
+                problem = PointRow::whyNotAZone(read.typedZoneText)
+                    + " Choose the column that holds the UTM zone of each row, or enter the UTM zone of every row.";
                 return false;
             }
             read.typedZone = typed.zone;
@@ -130,6 +124,25 @@ const std::array<std::string_view, 5>& blockHeadings(LocationKind kind)
     return isUtm(kind) ? utm : geographic;
 }
 
+void FieldLimit::row(std::int64_t fields)
+{
+    if (fields < reach_)
+        return;
+    const auto count = static_cast<std::size_t>(fields);
+    if (rows_.size() <= count)
+        rows_.resize(count + 1);
+    ++rows_[count];
+}
+
+std::int64_t FieldLimit::limit() const
+{
+    if (fromHeader())
+        return header_;
+    // The count most rows show; of two as common, the smaller, which gives no row a made-up point.
+    const auto most = std::max_element(rows_.begin(), rows_.end());
+    return most == rows_.end() ? std::numeric_limits<std::int64_t>::max() : most - rows_.begin();
+}
+
 RowBuilder::RowBuilder(const Settings& settings, std::int64_t gridColumns, const PointRow::UtmZone& zone)
     : settings_(settings), layout_(layout(gridColumns, settings.longitudeColumn, settings.latitudeColumn)), zone_(zone)
 {
@@ -143,6 +156,12 @@ std::string_view RowBuilder::gridCell(std::span<const std::string> grid, std::in
     return grid[static_cast<std::size_t>(column)];
 }
 
+std::string_view RowBuilder::zoneText(std::span<const std::string> grid) const
+{
+    return settings_.zoneColumn == NoColumn ? std::string_view(settings_.typedZoneText)
+                                            : gridCell(grid, settings_.zoneColumn);
+}
+
 bool RowBuilder::hasCoordinates(std::span<const std::string> grid) const
 {
     return !gridCell(grid, settings_.longitudeColumn).empty() && !gridCell(grid, settings_.latitudeColumn).empty();
@@ -150,8 +169,18 @@ bool RowBuilder::hasCoordinates(std::span<const std::string> grid) const
 
 void RowBuilder::leftOut(std::span<const std::string> grid, std::int64_t line)
 {
-    if (!gridCell(grid, settings_.longitudeColumn).empty() || !gridCell(grid, settings_.latitudeColumn).empty())
+    const std::string_view first = gridCell(grid, settings_.longitudeColumn);
+    const std::string_view other = first.empty() ? gridCell(grid, settings_.latitudeColumn) : first;
+    if (PointRow::readCoordinate(other))
         leftOut_.add(platform::Str(line));
+}
+
+void RowBuilder::quoteAsText(std::int64_t line) { quoteAsText_.add(platform::Str(line)); }
+
+void RowBuilder::limitFields(std::int64_t limit, bool fromHeader)
+{
+    fieldLimit_ = limit;
+    limitFromHeader_ = fromHeader;
 }
 
 std::span<const std::string_view> RowBuilder::headerRow(std::span<const std::string> grid)
@@ -166,12 +195,23 @@ std::span<const std::string_view> RowBuilder::headerRow(std::span<const std::str
     return cells_;
 }
 
-std::span<const std::string_view> RowBuilder::dataRow(std::span<const std::string> grid, std::int64_t number)
+std::span<const std::string_view> RowBuilder::dataRow(std::span<const std::string> grid, std::int64_t number,
+                                                      std::int64_t fields)
 {
     for (std::size_t column = 0; column < cells_.size(); ++column)
         cells_[column] = gridCell(grid, layout_.source[column]);
     number_ = platform::Str(number);
     cells_[0] = number_;
+    if (fields > fieldLimit_) {
+        // Its coordinate cells hold what stood beside them: a point made of them would be made up.
+        const auto block = static_cast<std::size_t>(layout_.blockStart);
+        cells_[block + Third] = isUtm(settings_.kind) ? zoneText(grid) : std::string_view();
+        cells_[block + Fourth] = {};
+        cells_[block + Fifth] = {};
+        shifted_.add(number_);
+        noPoint(Shifted, {}, {});
+        return cells_;
+    }
     if (convert(grid))
         ++converted_;
     return cells_;
@@ -190,8 +230,7 @@ bool RowBuilder::convert(std::span<const std::string> grid)
         cells_[block + Fourth] = utm_.northing;
         cells_[block + Fifth] = utm_.zone;
     } else {
-        const std::string_view zoneText = settings_.zoneColumn == NoColumn ? std::string_view(settings_.typedZoneText)
-                                                                           : gridCell(grid, settings_.zoneColumn);
+        const std::string_view zoneText = this->zoneText(grid);
         cells_[block + Third] = zoneText;
         const PointRow::ZoneCell zone = PointRow::readZoneCell(zoneText);
         if (zone.reading == PointRow::ZoneReading::Zone) {
@@ -253,14 +292,12 @@ std::string RowBuilder::causeSentence(Cause cause, const Example& example) const
             + std::string(bothCoordinates(settings_.kind))
             + " are each one number written with a decimal point, such as "
             + (isUtm(settings_.kind) ? "583960.5" : "-121.7603") + " (no degree signs, letters or decimal commas).";
+    case Shifted:
+        return shiftedSentence();
     case ZoneWithS:
-        return row + "the zone " + quoted(example.text) + ": "
-            + PointRow::whyNotLetterS(PointRow::readZoneCell(example.text).zone);
     case NotAZone:
-        return (platform::Trim(example.text).empty() ? row + "no zone" : row + "the zone " + quoted(example.text))
-            + ". Write a zone as " + PointRow::HowToWriteAZone + ".";
     case ZoneOutOfRange:
-        return row + "the zone " + quoted(example.text) + ", which is not one from 1 to 61.";
+        return "Row " + example.number + ": " + PointRow::whyNotAZone(example.text);
     case NotOnEarth:
         if (!isUtm(settings_.kind))
             return row + "the latitude " + quoted(example.text) + ", which lies beyond the pole.";
@@ -294,16 +331,39 @@ std::string RowBuilder::leftOutSentence() const
         + " is empty (" + leftOut_.numbers("line") + " of the file).";
 }
 
+std::string RowBuilder::shiftedSentence() const
+{
+    const bool one = shifted_.count() == 1;
+    std::string sentence = shifted_.numbers();
+    sentence[0] = 'R';
+    return sentence + (one ? " has" : " have") + " more fields than "
+        + (limitFromHeader_ ? "the header line" : "most rows") + " (" + platform::Str(fieldLimit_)
+        + "): a value that holds the separator, such as a name with spaces or a number with a thousands "
+          "separator, is cut in two there and moves the columns after it, so "
+        + (one ? "its " : "their ") + std::string(firstCoordinate(settings_.kind)) + " and "
+        + std::string(secondCoordinate(settings_.kind))
+        + " cells hold other values. Put such values in double quotes, then import the file again.";
+}
+
+std::string RowBuilder::quoteAsTextSentence() const
+{
+    const bool one = quoteAsText_.count() == 1;
+    return "In " + quoteAsText_.numbers("line") + " of the file, a field starts with a double quote that is not "
+        "closed at the end of a field: the quote is read as text, and the rest of " + (one ? "the" : "each such")
+        + " line as one cell.";
+}
+
 std::string RowBuilder::closingMessage() const
 {
-    const std::string leftOut = leftOut_.empty() ? std::string() : leftOutSentence();
+    std::string after = leftOut_.empty() ? std::string() : "\n\n" + leftOutSentence();
+    if (!quoteAsText_.empty())
+        after += "\n\n" + quoteAsTextSentence();
     if (withoutPoint_.empty()) {
         if (converted_ > 0)
-            return leftOut;
+            return after.empty() ? after : after.substr(2);
         return "No row was converted: no checked row from the first row with data on has both "
             + std::string(bothCoordinates(settings_.kind))
-            + ". Check the first row with data and the columns assigned under \"Assign Columns\"."
-            + (leftOut.empty() ? "" : "\n\n" + leftOut);
+            + ". Check the first row with data and the columns assigned under \"Assign Columns\"." + after;
     }
     const bool one = withoutPoint_.count() == 1;
     std::string message = converted_ == 0
@@ -314,9 +374,7 @@ std::string RowBuilder::closingMessage() const
     for (std::size_t cause = 0; cause < CauseCount; ++cause)
         if (examples_[cause])
             message += "\n\n" + causeSentence(static_cast<Cause>(cause), *examples_[cause]);
-    if (!leftOut.empty())
-        message += "\n\n" + leftOut;
-    return message;
+    return message + after;
 }
 
 } // namespace ParsedFileTable

@@ -15,8 +15,10 @@
 #include "points/PointFile.h"
 #include "points/PointRow.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,6 +85,33 @@ std::array<std::int64_t, 6> locColumns(const Layout& layout, LocationKind kind);
 // The headings of the block's five columns, in table order.
 const std::array<std::string_view, 5>& blockHeadings(LocationKind kind);
 
+// How many fields a data row may show before its columns count as shifted. A name with spaces or
+// a number with a thousands separator, unquoted, is cut in two, and every field after it moves one
+// column on: such a row shows more fields than the header line names, or, without a header line
+// (or with one too short to reach the coordinate columns), than most data rows show.
+class FieldLimit {
+public:
+    explicit FieldLimit(const Settings& settings)
+        : reach_(std::max(settings.longitudeColumn, settings.latitudeColumn))
+    {
+    }
+
+    // The header line's fields, when the table has a header row.
+    void header(std::int64_t fields) { header_ = fields; }
+    // The fields of a data row (checked, from the first row with data on). Only rows that reach
+    // both coordinate columns have a say: notes and blank lines hold no point either way.
+    void row(std::int64_t fields);
+
+    // The limit, and whether it is the header line's.
+    std::int64_t limit() const;
+    bool fromHeader() const { return header_ >= reach_; }
+
+private:
+    std::int64_t reach_;
+    std::int64_t header_ = 0;
+    std::vector<std::int64_t> rows_; // by field count, the data rows that show it
+};
+
 // The rows of the table, one at a time. Converts with the one row conversion on the ellipsoid in
 // force; the forward conversions put each point in `zone`: its own (PointRow::OwnZone), or in
 // fixed-zone mode the fixed zone, as the data table's do. Keeps count of the rows that hold no
@@ -100,10 +129,19 @@ public:
     bool hasCoordinates(std::span<const std::string> grid) const;
 
     // A checked grid row from the first row with data on is left out for want of coordinates; it
-    // starts on line `line` of the file. Counted for the closing message when one of its two
-    // coordinate cells holds text: a row with neither (a blank line, a note under the data) holds
-    // nothing that could have been a point.
+    // starts on line `line` of the file. Counted for the closing message when its other coordinate
+    // cell holds a number: a row with neither (a blank line) or with text in the other (a note
+    // under the data, "Exported 2 points") holds nothing that could have been a point.
     void leftOut(std::span<const std::string> grid, std::int64_t line);
+
+    // A checked grid row from the first row with data on, starting on line `line`, has a field
+    // that starts with a quote that is text (ColumnFile): the rest of its line is one cell. Named
+    // in the closing message by its line.
+    void quoteAsText(std::int64_t line);
+
+    // Data rows that show more than `limit` fields have shifted columns (FieldLimit); `fromHeader`
+    // says whether the limit is the header line's.
+    void limitFields(std::int64_t limit, bool fromHeader);
 
     // The header row, from the file's first line (`grid`): its texts moved as the layout says, and
     // the computed columns headed "Eastings", "Northings", "UTM Zone" (geographic input) or
@@ -111,23 +149,36 @@ public:
     // until the next call.
     std::span<const std::string_view> headerRow(std::span<const std::string> grid);
 
-    // The table row of a grid row with coordinates, numbered `number`. A row without a point has
-    // empty computed cells: a coordinate cell that holds no number (PointRow::readCoordinate), or
-    // for UTM input a zone cell that PointRow::readZoneCell refuses or the conversion refuses (its
-    // two messages). The zone cell of UTM input shows the zone as the file or the typed zone gave
-    // it. Views into `grid` and this builder, valid until the next call.
-    std::span<const std::string_view> dataRow(std::span<const std::string> grid, std::int64_t number);
+    // The table row of a grid row with coordinates, numbered `number`, which shows `fields` fields
+    // (ColumnFile::Fields::filled). A row without a point has empty computed cells: one whose
+    // columns are shifted (more fields than limitFields allows), a coordinate cell that holds no
+    // number (PointRow::readCoordinate), or for UTM input a zone cell that PointRow::readZoneCell
+    // refuses or the conversion refuses (its two messages). The zone cell of UTM input shows the
+    // zone as the file or the typed zone gave it. Views into `grid` and this builder, valid until
+    // the next call.
+    std::span<const std::string_view> dataRow(std::span<const std::string> grid, std::int64_t number,
+                                              std::int64_t fields = 0);
 
     // The one message an import ends with: how many of the rows made so far hold no point, which
-    // (by their numbers in the table) and why, with an example of each cause, or that no row was
-    // converted at all; and how many rows were left out for an empty coordinate cell, the first few
-    // by their line in the file. Empty when every row made holds a point, there is at least one and
-    // none was left out so.
+    // (by their numbers in the table) and why, with an example of each cause and every row whose
+    // columns are shifted, or that no row was converted at all; how many rows were left out for an
+    // empty coordinate cell, the first few by their line in the file; and the lines with a quote
+    // that is text. Empty when every row made holds a point, there is at least one and nothing was
+    // left out or read so.
     std::string closingMessage() const;
 
 private:
     // Why a row holds no point.
-    enum Cause : std::size_t { NoNumber, ZoneWithS, NotAZone, ZoneOutOfRange, NotOnEarth, BeyondReach, CauseCount };
+    enum Cause : std::size_t {
+        Shifted,
+        NoNumber,
+        ZoneWithS,
+        NotAZone,
+        ZoneOutOfRange,
+        NotOnEarth,
+        BeyondReach,
+        CauseCount
+    };
     // The first row that a cause left without a point, and the cell's text (for UTM input that
     // gives no point on the Earth or none within reach, the easting; `second` the northing and
     // `zone` the zone).
@@ -140,6 +191,8 @@ private:
     };
 
     std::string_view gridCell(std::span<const std::string> grid, std::int64_t column) const;
+    // UTM input: the row's zone as the file or the typed zone gives it.
+    std::string_view zoneText(std::span<const std::string> grid) const;
     // Fills the block's computed cells (and a UTM row's zone cell); false for a row without a point.
     bool convert(std::span<const std::string> grid);
     void noPoint(Cause cause, std::string_view text, std::string_view cellName, std::string_view second = {},
@@ -147,6 +200,10 @@ private:
     std::string causeSentence(Cause cause, const Example& example) const;
     // How many rows were left out for an empty coordinate cell, and on which lines.
     std::string leftOutSentence() const;
+    // Which rows have shifted columns, and why that takes their point.
+    std::string shiftedSentence() const;
+    // Which lines hold a quote that is text.
+    std::string quoteAsTextSentence() const;
 
     Settings settings_;
     Layout layout_;
@@ -158,6 +215,10 @@ private:
     std::int64_t converted_ = 0;
     pointfiles::RowList withoutPoint_;
     pointfiles::RowList leftOut_; // by their lines in the file
+    pointfiles::RowList shifted_;
+    std::int64_t fieldLimit_ = std::numeric_limits<std::int64_t>::max();
+    bool limitFromHeader_ = false;
+    pointfiles::RowList quoteAsText_; // by their lines in the file
     std::array<std::optional<Example>, CauseCount> examples_;
 };
 

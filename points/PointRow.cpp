@@ -36,14 +36,14 @@ bool isValidZone(std::int64_t zone)
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // The text without the spaces and tabs around it.
 std::string_view withoutBlanks(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isSpaceOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrTab(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -309,7 +309,7 @@ ZoneCell readZoneCell(std::string_view text)
         cell.hemisphereWritten = negative;
         return cell;
     }
-    while (at < text.size() && isBlank(text[at]))
+    while (at < text.size() && isSpaceOrTab(text[at]))
         ++at;
     // One letter, and no sign beside it: "-56H" says the hemisphere twice.
     if (hasSign || fraction || at + 1 != text.size())

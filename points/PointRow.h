@@ -180,8 +180,9 @@ inline constexpr char HowToWriteAZone[] = "a whole number from 1 to 61, with a m
                                           "Hemisphere, or the number followed by its latitude band letter C to X (56H)";
 // Why a zone `number` followed by S is not read, and what to write instead.
 std::string whyNotLetterS(std::int64_t number);
-// Why readZoneCell does not read `text` as a zone, and how to write one, as a message says it; for
-// a text that it reads, what makes a zone outside 1 to 61 no zone.
+// The one text of every message that refuses a zone (the zone dialog's answer, the import's typed
+// zone and zone cells): why readZoneCell does not read `text` as a zone, and how to write one; for
+// a text that it reads as a zone outside 1 to 61, that zones run from 1 to 61.
 std::string whyNotAZone(std::string_view text);
 
 } // namespace PointRow

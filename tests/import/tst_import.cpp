@@ -170,6 +170,12 @@ private slots:
     void zoneLetters();
     void fileNotSplit_data();
     void fileNotSplit();
+    void rowsThatAreNotPoints_data();
+    void rowsThatAreNotPoints();
+    void longCellInAMessage_data();
+    void longCellInAMessage();
+    void saveWiderThanTheImportReads_data();
+    void saveWiderThanTheImportReads();
 
 private:
     QString write(const QByteArray& contents, const QString& name = "points.csv");
@@ -745,16 +751,19 @@ void ImportTest::refusedChoicesKeepTheWindow_data()
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("typedZone");
     QTest::addColumn<QString>("message");
-    const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
-                                "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
-                                "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
+    const QString choose = " Choose the column that holds the UTM zone of each row, or enter the UTM zone of every "
+                           "row.";
     QTest::newRow("both on one column") << 0 << "2" << "2" << ""
                                         << "The Longitude and the Latitude are both assigned column 2. Choose a "
                                            "different column for each.";
     QTest::newRow("no latitude column") << 0 << "2" << "" << ""
                                         << "Choose the column that holds the Latitude under \"Assign Columns\".";
-    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0" << "\"0\" is not a UTM zone. " + zoneMessage;
-    QTest::newRow("no typed zone") << 1 << "2" << "3" << "" << zoneMessage;
+    QTest::newRow("typed zone 0") << 1 << "2" << "3" << "0"
+                                  << "\"0\" is not a UTM zone: zones run from 1 to 61." + choose;
+    QTest::newRow("no typed zone") << 1 << "2" << "3" << ""
+                                   << "No UTM zone was given. Write a zone as a whole number from 1 to 61, with a "
+                                      "minus sign (-) for the Southern Hemisphere, or the number followed by its "
+                                      "latitude band letter C to X (56H)." + choose;
 }
 
 void ImportTest::refusedChoicesKeepTheWindow()
@@ -812,7 +821,7 @@ void ImportTest::rejectedZoneColumnCells()
     QCOMPARE(messagesShown(),
              (QStringList{"Invalid grid zone format", "Unable to translate UTM to LL",
                           "2 rows were not converted (rows 1 and 2 of the table); their computed cells are empty.\n\n"
-                          "Row 1 has the zone \"0\", which is not one from 1 to 61.\n\n"
+                          "Row 1: \"0\" is not a UTM zone: zones run from 1 to 61.\n\n"
                           "1 row was left out because its easting or northing cell is empty (line 4 of the file)."}));
     // The last line's leading space makes no field: its two numbers stand in columns 1 and 2, its
     // northing column is empty, and the row is left out, by its line in the file.
@@ -935,7 +944,8 @@ void ImportTest::spreadsheetFile()
 }
 
 // A spreadsheet's cell of two lines is one field of one record, and the record one row: the point
-// converts where it lies. A quote that never closes holds its own line only. Rows after the record
+// converts where it lies. A quote that never closes is text and holds its own line only, and the
+// message names its line. Rows after the record
 // are numbered one less than their lines, and a row left out is named by its line.
 void ImportTest::quotedLineBreaks()
 {
@@ -949,7 +959,7 @@ void ImportTest::quotedLineBreaks()
         QCOMPARE(grid.ListCount(), 5);
         QCOMPARE(grid.ColumnCount(), 6);
         QCOMPARE(rowOf(grid, 1), (QStringList{"2", "1", "Harbour\nentrance", "151.2", "-33.9", "12"}));
-        QCOMPARE(rowOf(grid, 3), (QStringList{"4", "3", "Stray quote,151.25,-33.85,3", "", "", ""}));
+        QCOMPARE(rowOf(grid, 3), (QStringList{"4", "3", "\"Stray quote,151.25,-33.85,3", "", "", ""}));
         QCOMPARE(rowOf(grid, 4), (QStringList{"5", "4", "Pier", "151.22", "-33.86", "5"}));
         okayWith("3", "4")(window);
     }));
@@ -959,7 +969,9 @@ void ImportTest::quotedLineBreaks()
     QVERIFY(std::abs(cellValue(1, 6) - harbour.northing) < 0.002);
     QCOMPARE(table().Cell(1, 7), "-56");
     QCOMPARE(messagesShown(), QStringList{"1 row was left out because its longitude or latitude cell is empty (line 4 "
-                                          "of the file)."});
+                                          "of the file).\n\nIn line 5 of the file, a field starts with a double quote "
+                                          "that is not closed at the end of a field: the quote is read as text, and "
+                                          "the rest of the line as one cell."});
 }
 
 void ImportTest::separatorOfMostLines_data()
@@ -1011,9 +1023,10 @@ void ImportTest::zoneLetters()
     QVERIFY(std::abs(cellValue(3, 5) - central.longitude) < 1e-7);
     QVERIFY(std::abs(cellValue(3, 6) - central.latitude) < 1e-7);
     QCOMPARE(messagesShown(),
-             QStringList{"1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2 has "
-                         "the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "
-                         "degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern."});
+             QStringList{"1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2: "
+                         "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere to some and latitude band "
+                         "S (32 to 40 degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the "
+                         "Northern."});
 }
 
 void ImportTest::fileNotSplit_data()
@@ -1037,6 +1050,132 @@ void ImportTest::fileNotSplit()
                                           "separated by a tab, a comma or a space, the separators the import knows "
                                           "(a semicolon, for one, is not). Save the file with tabs or commas between "
                                           "its values, then import it again."});
+}
+
+void ImportTest::rowsThatAreNotPoints_data()
+{
+    QTest::addColumn<QString>("file");       // in tests/import/data
+    QTest::addColumn<QString>("longitude");  // columns
+    QTest::addColumn<QString>("latitude");
+    // Each table row after the header: "lon lat" as the file writes them, or "" for a row without a point.
+    QTest::addColumn<QStringList>("points");
+    QTest::addColumn<QString>("message");
+    const QString shifted = " more fields than the header line (3): a value that holds the separator, such as a name "
+                            "with spaces or a number with a thousands separator, is cut in two there and moves the "
+                            "columns after it, so ";
+    const QString quoteAgain = "Put such values in double quotes, then import the file again.";
+    // Unquoted names with spaces: "Camp 7" would give longitude 7, latitude 13.4.
+    QTest::newRow("a GPS file with names holding spaces")
+        << "gps-names-with-spaces.txt" << "2" << "3" << QStringList{"15.5 45.5", "", "11.6 48.1", ""}
+        << "2 rows were not converted (rows 2 and 4 of the table); their computed cells are empty.\n\nRows 2 and 4 "
+           "have" + shifted + "their longitude and latitude cells hold other values. " + quoteAgain;
+    // A thousands separator: "1,013.4" would give longitude 1, latitude 13.4.
+    QTest::newRow("a CSV with a thousands separator")
+        << "thousands-separators.csv" << "2" << "3" << QStringList{"13.4 52.52", "", "-74.006 40.7128"}
+        << "1 row was not converted (row 2 of the table); its computed cells are empty.\n\nRow 2 has" + shifted
+           + "its longitude and latitude cells hold other values. " + quoteAgain;
+    // Each line's quote would close at the next line's: the lines paired up, every other point
+    // inside a name cell.
+    QTest::newRow("lines that open a quote and never close it")
+        << "quotes-never-closed.csv" << "2" << "3" << QStringList{"-74.006 40.7128", "-121.7603 46.8529"}
+        << "In lines 2, 3 and 6 of the file, a field starts with a double quote that is not closed at the end of a "
+           "field: the quote is read as text, and the rest of each such line as one cell.";
+    QTest::newRow("a line written with tabs in a space file")
+        << "tabs-in-space-file.txt" << "2" << "3" << QStringList{"15.5 45.5", "13.4 52.52", "-74.006 40.7128"} << "";
+    // "Exported 2 points" stands in the longitude column, but holds nothing that was a point.
+    QTest::newRow("a note under the data") << "note-under-the-data.csv" << "1" << "2"
+                                           << QStringList{"-74.006 40.7128", "151.2 -33.9"} << "";
+}
+
+// Files whose rows do not all hold a point where the columns say: every row that converts is the
+// point its line writes, and the message names the others.
+void ImportTest::rowsThatAreNotPoints()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, longitude);
+    QFETCH(QString, latitude);
+    QFETCH(QStringList, points);
+    QFETCH(QString, message);
+    const QByteArray contents = reference::readFile(GRIDWELL_TEST_DATA "/import/data/" + file);
+    QVERIFY(!contents.isEmpty());
+    QVERIFY(import(contents, okayWith(longitude, latitude), file));
+    QCOMPARE(table().ListCount(), points.size() + 1);
+    const std::int64_t block = std::min(longitude.toInt(), latitude.toInt());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const std::int64_t row = i + 1;
+        const QStringList cells = rowOf(table(), row);
+        if (points[i].isEmpty()) {
+            QCOMPARE(cells.mid(block + 2, 3), (QStringList{"", "", ""}));
+            continue;
+        }
+        QCOMPARE(cells.mid(block, 2).join(' '), points[i]);
+        const double lon = points[i].section(' ', 0, 0).toDouble();
+        const double lat = points[i].section(' ', 1, 1).toDouble();
+        const int zone = static_cast<int>(std::floor((lon + 180) / 6)) + 1;
+        const auto expected = reference::forward(lon, lat, lat < 0 ? -zone : zone);
+        QVERIFY(std::abs(cellValue(row, block + 2) - expected.easting) < 0.002);
+        QVERIFY(std::abs(cellValue(row, block + 3) - expected.northing) < 0.002);
+        QCOMPARE(cells[block + 4], QString::number(lat < 0 ? -zone : zone));
+    }
+    QCOMPARE(messagesShown(), message.isEmpty() ? QStringList{} : QStringList{message});
+}
+
+void ImportTest::longCellInAMessage_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("quoted");
+    QByteArray note = "\"Field note 1";
+    for (int line = 2; line <= 300; ++line)
+        note += "\nField note " + QByteArray::number(line);
+    note += '"';
+    QTest::newRow("a field note of 300 lines") << note << "Field note 1\u2026";
+    QTest::newRow("1 MB on one line") << QByteArray(1 << 20, 'x') << QString(40, 'x') + "\u2026";
+}
+
+// A note or a name in the longitude column: the message quotes the start of its first line only.
+void ImportTest::longCellInAMessage()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, quoted);
+    QVERIFY(import("lon,lat\n" + cell + ",40.7\n15.5,45.5\n", okayWith("1", "2")));
+    QCOMPARE(messagesShown(),
+             QStringList{"1 row was not converted (row 1 of the table); its computed cells are empty.\n\nRow 1 has \""
+                         + quoted
+                         + "\" as its longitude: a longitude and a latitude are each one number written with a "
+                           "decimal point, such as -121.7603 (no degree signs, letters or decimal commas)."});
+}
+
+void ImportTest::saveWiderThanTheImportReads_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("57 columns: 60 written") << 57 << "";
+    QTest::newRow("58 columns: 61 written")
+        << 58 << "The file is written with 61 columns, more than the 60 that File > Import Data Table reads: imported "
+                 "again, it loses its last column.";
+    QTest::newRow("60 columns: 63 written")
+        << 60 << "The file is written with 63 columns, more than the 60 that File > Import Data Table reads: imported "
+                 "again, it loses its last 3 columns.";
+}
+
+// The parsed table has three columns more than the file: Save says when the import cannot read
+// them all back.
+void ImportTest::saveWiderThanTheImportReads()
+{
+    QFETCH(int, fields);
+    QFETCH(QString, message);
+    QByteArray header = "lon,lat";
+    QByteArray point = "15.5,45.5";
+    for (int field = 3; field <= fields; ++field) {
+        header += ",c" + QByteArray::number(field);
+        point += "," + QByteArray::number(field);
+    }
+    QVERIFY(import(header + "\n" + point + "\n", okayWith("1", "2")));
+    const QString path = dir_.filePath("saved.txt");
+    testing::queueChooser(path.toStdString());
+    QVERIFY(Window1::instance().RunMenuHandler("FileSaveTable"));
+    QCOMPARE(messagesShown(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(reference::readFile(path).split('\n').first().count('\t') + 1, fields + 3);
 }
 
 QTEST_MAIN(ImportTest)

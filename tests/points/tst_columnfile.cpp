@@ -123,6 +123,13 @@ void ColumnFileTest::records_data()
         << QByteArray("a,5 \"x\ny,z\"\n") << '\0' << QStringList{"a,5 \"x\ny,z\""} << QList<qint64>{1};
     QTest::newRow("a quote inside a field is text") << QByteArray("5\" pipe,3\n7,8\"\n") << ','
                                                     << QStringList{"5\" pipe,3", "7,8\""} << QList<qint64>{1, 2};
+    // Each line's quote would close at the next line's, which starts a field: no pairs of lines.
+    QTest::newRow("lines that open a quote each hold their own")
+        << QByteArray("\"P0,15.5,45.5\n\"P1,13.4,52.52\n\"P2,1,2\n") << ','
+        << QStringList{"\"P0,15.5,45.5", "\"P1,13.4,52.52", "\"P2,1,2"} << QList<qint64>{1, 2, 3};
+    QTest::newRow("also before the separator is known")
+        << QByteArray("\"P0,15.5,45.5\n\"P1,13.4,52.52\n") << '\0' << QStringList{"\"P0,15.5,45.5", "\"P1,13.4,52.52"}
+        << QList<qint64>{1, 2};
 }
 
 // Records as the grid shows them, each numbered on from the one before; RecordLines gives back
@@ -176,6 +183,8 @@ void ColumnFileTest::fileShape_data()
                                               << qint64(5) << false;
     QTest::newRow("a quoted space line cut at tabs") << QByteArray("1\t2\n3\t4\nx \"a\tb\tc\" d\n") << '\t' << qint64(3)
                                                      << qint64(4) << false;
+    QTest::newRow("a tab line in a space file") << QByteArray("id lon lat\n1 13.4 52.52\n2\t13.4\t52.52\n") << ' '
+                                                << qint64(3) << qint64(4) << false;
     QTest::newRow("a tie goes to the comma before the space") << QByteArray("1,2\na b c\n") << ',' << qint64(2)
                                                               << qint64(3) << false;
     QTest::newRow("quoted commas in a comma file")
@@ -241,6 +250,10 @@ void ColumnFileTest::shownFields_data()
     QTest::newRow("comma fields are trimmed") << QByteArray("  -122.5 ,\t37.8  ") << ',' << 60
                                               << QStringList{"-122.5", "37.8"};
     QTest::newRow("space runs") << QByteArray("  -122.5   37.8  ") << ' ' << 60 << QStringList{"-122.5", "37.8"};
+    QTest::newRow("tabs are blank space in a space file") << QByteArray("2\t13.4 \t 52.52\t") << ' ' << 60
+                                                          << QStringList{"2", "13.4", "52.52"};
+    QTest::newRow("a quoted name after a tab in a space file") << QByteArray("1\t\"Camp 7\"\t13.4") << ' ' << 60
+                                                               << QStringList{"1", "Camp 7", "13.4"};
     QTest::newRow("adjacent tabs") << QByteArray("a\t\tb") << '\t' << 60 << QStringList{"a", "", "b"};
     QTest::newRow("commas stay inside tab fields") << QByteArray("Smith, J\t12,5") << '\t' << 60
                                                    << QStringList{"Smith, J", "12,5"};
@@ -255,10 +268,15 @@ void ColumnFileTest::shownFields_data()
         << QByteArray("\"a\r\nb\rc\"\"d\"\t\"\r\n\"") << '\t' << 60 << QStringList{"a\nb\nc\"d", "\n"};
     QTest::newRow("blanks in quotes kept, outside trimmed") << QByteArray(" \" x \" ,\t\"-3.5\"") << ',' << 60
                                                             << QStringList{" x ", "-3.5"};
+    // A quote whose closing quote does not end its field is text, and its field the rest of the line.
     QTest::newRow("text after the closing quote") << QByteArray("\"ab\" cd,1") << ',' << 60
-                                                  << QStringList{"ab cd", "1"};
+                                                  << QStringList{"\"ab\" cd,1"};
     QTest::newRow("an unclosed quote runs to the end") << QByteArray("a,\"b, c,d  ") << ',' << 60
-                                                       << QStringList{"a", "b, c,d"};
+                                                       << QStringList{"a", "\"b, c,d"};
+    QTest::newRow("a line that opens a quote and never closes it") << QByteArray("\"P0,15.5,45.5") << ',' << 60
+                                                                   << QStringList{"\"P0,15.5,45.5"};
+    QTest::newRow("blanks after the closing quote") << QByteArray("\"a, b\"  ,1") << ',' << 60
+                                                    << QStringList{"a, b", "1"};
     QTest::newRow("an empty quoted field") << QByteArray("\"\",1") << ',' << 60 << QStringList{"", "1"};
     QTest::newRow("a quote inside a field is text") << QByteArray("5\" pipe,3") << ',' << 60
                                                     << QStringList{"5\" pipe", "3"};

@@ -100,6 +100,8 @@ private slots:
     void rowsWithoutCoordinates();
     void closingMessage_data();
     void closingMessage();
+    void fieldLimit_data();
+    void fieldLimit();
 };
 
 void ParsedFileTableTest::init()
@@ -269,13 +271,19 @@ void ParsedFileTableTest::refusedChoices_data()
     QTest::addColumn<QString>("message");
     const auto geo = LocationKind::Geographic;
     const auto utm = LocationKind::Utm;
-    const QString zoneMessage = "Choose the column that holds the UTM zone of each row, or enter the UTM zone of "
-                                "every row: a whole number from 1 to 61, with a minus sign (-) for the Southern "
-                                "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
+    const QString howToWrite = "Write a zone as a whole number from 1 to 61, with a minus sign (-) for the Southern "
+                               "Hemisphere, or the number followed by its latitude band letter C to X (56H).";
+    const QString choose = " Choose the column that holds the UTM zone of each row, or enter the UTM zone of every "
+                           "row.";
     const QString notSplit = "The file was not split into columns: none of its lines holds two values separated by "
                              "a tab, a comma or a space, the separators the import knows (a semicolon, for one, is "
                              "not). Save the file with tabs or commas between its values, then import it again.";
-    const auto notAZone = [&](const QString& typed) { return "\"" + typed + "\" is not a UTM zone. " + zoneMessage; };
+    const auto notAZone = [&](const QString& typed) {
+        return "\"" + typed + "\" is not a UTM zone. " + howToWrite + choose;
+    };
+    const auto outOfRange = [&](const QString& typed) {
+        return "\"" + typed + "\" is not a UTM zone: zones run from 1 to 61." + choose;
+    };
 
     QTest::newRow("both on one column") << geo << "2" << "2" << "" << qint64(4)
                                         << "The Longitude and the Latitude are both assigned column 2. Choose a "
@@ -293,17 +301,18 @@ void ParsedFileTableTest::refusedChoices_data()
                                                         "Columns\".";
     QTest::newRow("one data column: the file was not split") << geo << "1" << "1" << "" << qint64(2) << notSplit;
     QTest::newRow("no data column") << utm << "1" << "2" << "33" << qint64(1) << notSplit;
-    QTest::newRow("typed zone 0") << utm << "1" << "2" << "0" << qint64(4) << notAZone("0");
-    QTest::newRow("typed zone -0") << utm << "1" << "2" << "-0" << qint64(4) << notAZone("-0");
-    QTest::newRow("typed zone 62") << utm << "1" << "2" << "62" << qint64(4) << notAZone("62");
+    QTest::newRow("typed zone 0") << utm << "1" << "2" << "0" << qint64(4) << outOfRange("0");
+    QTest::newRow("typed zone -0") << utm << "1" << "2" << "-0" << qint64(4) << outOfRange("-0");
+    QTest::newRow("typed zone 62") << utm << "1" << "2" << "62" << qint64(4) << outOfRange("62");
     QTest::newRow("typed zone 33.8N") << utm << "1" << "2" << " 33.8N " << qint64(4) << notAZone("33.8N");
     QTest::newRow("typed zone with S") << utm << "1" << "2" << "56S" << qint64(4)
                                        << "\"56S\" is not read as a UTM zone: S means the Southern Hemisphere to "
                                           "some and latitude band S (32 to 40 degrees north) to others. Write -56 for "
-                                          "the Southern Hemisphere, 56 for the Northern.";
-    QTest::newRow("no typed zone") << utm << "1" << "2" << "" << qint64(4) << zoneMessage;
+                                          "the Southern Hemisphere, 56 for the Northern." + choose;
+    QTest::newRow("no typed zone") << utm << "1" << "2" << "" << qint64(4)
+                                   << "No UTM zone was given. " + howToWrite + choose;
     QTest::newRow("a huge typed zone") << utm << "1" << "2" << "99999999999999999999999" << qint64(4)
-                                       << notAZone("99999999999999999999999");
+                                       << outOfRange("99999999999999999999999");
 }
 
 void ParsedFileTableTest::refusedChoices()
@@ -549,15 +558,17 @@ void ParsedFileTableTest::closingMessage_data()
         << "6 rows were not converted (rows 2, 3, 4, 5, 6 and 1 more of the table); their computed cells are empty.\n\n"
            "Row 7 has \"n/a\" as its easting: an easting and a northing are each one number written with a decimal "
            "point, such as 583960.5 (no degree signs, letters or decimal commas).\n\n"
-           "Row 2 has the zone \"56S\": S means the Southern Hemisphere to some and latitude band S (32 to 40 "
-           "degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern.\n\n"
-           "Row 3 has the zone \"33.7N\". " + howToWrite + "\n\n"
-           "Row 5 has the zone \"0\", which is not one from 1 to 61.";
+           "Row 2: \"56S\" is not read as a UTM zone: S means the Southern Hemisphere to some and latitude band S "
+           "(32 to 40 degrees north) to others. Write -56 for the Southern Hemisphere, 56 for the Northern.\n\n"
+           "Row 3: \"33.7N\" is not a UTM zone. " + howToWrite + "\n\n"
+           "Row 5: \"0\" is not a UTM zone: zones run from 1 to 61.";
     // A row with one coordinate cell empty is left out but named, by its line; one with neither (a
     // blank line, a note) goes without a word.
     const QString leftOut = "left out because its longitude or latitude cell is empty (line 3 of the file).";
     QTest::newRow("a row left out, every other converted")
         << geo << QStringList{"-74|40.7", "151.2|", "|", "10|50"} << "1 row was " + leftOut;
+    // A note under the data, cut at commas, fills the first column only: it was never a point.
+    QTest::newRow("a note under the data") << geo << QStringList{"-74|40.7", "Exported 2 points|", "|n/a"} << "";
     QTest::newRow("rows left out, none converted")
         << geo << QStringList{"n/a|40.7", "|40.7", "-74|"}
         << "No row was converted: row 1 of the table holds no point, and its computed cells are empty.\n\nRow 1 has "
@@ -610,6 +621,38 @@ void ParsedFileTableTest::closingMessage()
                 || std::none_of(computed.begin(), computed.end(), empty));
     }
     QCOMPARE(QString::fromStdString(builder.closingMessage()), message);
+}
+
+void ParsedFileTableTest::fieldLimit_data()
+{
+    QTest::addColumn<qint64>("header");        // the header line's fields, -1 for no header row
+    QTest::addColumn<QList<qint64>>("rows");   // the data rows' fields
+    QTest::addColumn<qint64>("limit");         // -1: none
+    QTest::addColumn<bool>("fromHeader");
+    // The coordinates in columns 2 and 3.
+    QTest::newRow("the header line's") << qint64(3) << QList<qint64>{4, 4, 3} << qint64(3) << true;
+    QTest::newRow("no header line: most rows'") << qint64(-1) << QList<qint64>{4, 3, 3, 4, 3} << qint64(3) << false;
+    QTest::newRow("a tie goes to the fewer fields") << qint64(-1) << QList<qint64>{4, 3} << qint64(3) << false;
+    QTest::newRow("a title line short of the coordinates is no header")
+        << qint64(1) << QList<qint64>{3, 3, 4} << qint64(3) << false;
+    QTest::newRow("notes short of the coordinates have no say")
+        << qint64(-1) << QList<qint64>{1, 1, 2, 1, 3} << qint64(3) << false;
+    QTest::newRow("no rows") << qint64(-1) << QList<qint64>{} << qint64(-1) << false;
+}
+
+void ParsedFileTableTest::fieldLimit()
+{
+    QFETCH(qint64, header);
+    QFETCH(QList<qint64>, rows);
+    QFETCH(qint64, limit);
+    QFETCH(bool, fromHeader);
+    ParsedFileTable::FieldLimit fields(geographic(2, 3));
+    if (header >= 0)
+        fields.header(header);
+    for (const qint64 row : rows)
+        fields.row(row);
+    QCOMPARE(fields.limit(), limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit);
+    QCOMPARE(fields.fromHeader(), fromHeader);
 }
 
 QTEST_GUILESS_MAIN(ParsedFileTableTest)
