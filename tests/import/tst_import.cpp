@@ -477,8 +477,11 @@ void ImportTest::resizedWindowKeepsColumnsChoosable()
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(host, seen));
         QAbstractItemView* list = latitude->view();
         QTRY_VERIFY(list->isVisible());
-        // The list takes no release within a double-click time of opening, as it does for a user.
+        // The list takes no release within a double-click time of opening, as it does for a user. The
+        // timer that ends that time may come due in qWait's last sleep, which qWait then returns from
+        // without running it (on a loaded machine the sleep overruns): run what is due once more.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QCoreApplication::processEvents();
         const QRect item = list->visualRect(latitude->model()->index(2, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QTRY_VERIFY(!list->isVisible());
