@@ -20,9 +20,9 @@
 // degrees utm2ll takes the inverse series' reading to the point whose grid coordinates ll2utm gives
 // exactly, so that it reads exact grid values as exactly as ll2utm writes them (1.0 mm for a
 // reading just beyond 3 degrees) and gives back what ll2utm wrote within 0.05 mm; within 3 degrees
-// the inverse series alone give it back within 0.9 mm. That refinement settles up to 50 degrees from the meridian. The program's tables take 30
-// degrees as the series' reach and give no point beyond it (PointRow::SeriesReach); the functions
-// here convert whatever they are given.
+// the inverse series alone give it back within 0.9 mm. That refinement settles up to 50 degrees
+// from the meridian. The program's tables take 30 degrees as the series' reach and give no point
+// beyond it (PointRow::SeriesReach); the functions here convert whatever they are given.
 // Within 3 degrees ll2utm stays within 0.1 mm up to 30 degrees of latitude; its error there
 // grows with latitude (the meridian arc's series is truncated), up to 1.0 mm near 70 degrees.
 // Points beyond 3 degrees arise in fixed-zone mode and in the Norway and Svalbard areas (up to 4.5
@@ -203,8 +203,8 @@ void ll2utm(double longitude, double latitude, double& easting, double& northing
 // Every point ll2utm converted in variable-zone mode thus comes back, on every ellipsoid, within
 // 1 mm on the ground (0.9 mm; 0.05 mm for readings more than 3 degrees from their meridian, as in
 // the Norway and Svalbard areas, whose points lie up to 6 degrees from it), also when its grid
-// coordinates are written with 12 significant digits, with these exceptions: points of the areas within 0.01 mm of the edges, as above,
-// and in zone 31 a point at longitude 0 and the point 4.5 degrees east of it (between 56 and 64 N;
+// coordinates are written with 12 significant digits, with these exceptions: points of the areas
+// within 0.01 mm of the edges, as above, and in zone 31 a point at longitude 0 and the point 4.5 degrees east of it (between 56 and 64 N;
 // 1.5 degrees east between 72 and 84 N), which get the same easting and northing from ll2utm, and
 // the answer is the one at longitude 0.
 // Every point ll2utm converted in fixed-zone mode comes back too (polar points within 0.013 mm,

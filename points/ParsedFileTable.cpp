@@ -334,9 +334,7 @@ std::string RowBuilder::leftOutSentence() const
 std::string RowBuilder::shiftedSentence() const
 {
     const bool one = shifted_.count() == 1;
-    std::string sentence = shifted_.numbers();
-    sentence[0] = 'R';
-    return sentence + (one ? " has" : " have") + " more fields than "
+    return shifted_.numbers("Row") + (one ? " has" : " have") + " more fields than "
         + (limitFromHeader_ ? "the header line" : "most rows") + " (" + platform::Str(fieldLimit_)
         + "): a value that holds the separator, such as a name with spaces or a number with a thousands "
           "separator, is cut in two there and moves the columns after it, so "

@@ -384,8 +384,9 @@ std::string whyNotAZone(std::string_view text)
         return MessageText::quoted(trimmed) + " is not read as a UTM zone: " + whyNotLetterS(cell.zone);
     if (cell.reading == ZoneReading::Zone)
         return MessageText::quoted(trimmed) + " is not a UTM zone: zones run from 1 to 61.";
-    return (trimmed.empty() ? std::string("No UTM zone was given. ") : MessageText::quoted(trimmed) + " is not a UTM zone. ")
-        + "Write a zone as " + HowToWriteAZone + ".";
+    const std::string what
+        = trimmed.empty() ? std::string("No UTM zone was given. ") : MessageText::quoted(trimmed) + " is not a UTM zone. ";
+    return what + "Write a zone as " + HowToWriteAZone + ".";
 }
 
 } // namespace PointRow
